@@ -1,0 +1,40 @@
+#pragma once
+// Pure functions on points, rings and boxes, in screen space (y may point either way).
+
+#include <span>
+#include <vector>
+
+struct Point {
+    double x = 0.0;
+    double y = 0.0;
+    friend bool operator==(const Point&, const Point&) = default;
+};
+
+// A ring: the edge from the last point back to the first is implied.
+using Polygon = std::vector<Point>;
+
+// Two opposite corners, in any order.
+struct Box {
+    double x1 = 0.0;
+    double y1 = 0.0;
+    double x2 = 0.0;
+    double y2 = 0.0;
+};
+
+enum class OverlapBase { A, B, Union };
+
+// Sutherland-Hodgman against [0, w] x [0, h]; edges in the order left, right, bottom (y = 0), top (y = h).
+Polygon clip_polygon_to_screen(std::span<const Point> polygon, double screen_width, double screen_height);
+
+// The same, allocation-free once the buffers have grown: the result goes to `out`, `scratch` is
+// working space. `polygon` must not alias either buffer.
+void clip_polygon_to_screen(std::span<const Point> polygon, double screen_width, double screen_height,
+                            std::vector<Point>& out, std::vector<Point>& scratch);
+
+// Share of the intersection of two boxes in percent of box A, box B or their union.
+double box_overlap_percent(const Box& box_a, const Box& box_b, OverlapBase relative_to = OverlapBase::A);
+
+// Inclusive hit tests of a circle against a ring (with its closing edge), an open polyline and a point.
+bool circle_polygon_collision(Point circle_center, double circle_radius, std::span<const Point> polygon_points);
+bool circle_polyline_collision(Point circle_center, double circle_radius, std::span<const Point> line_points);
+bool circle_point_collision(Point circle_center, double circle_radius, Point point_pos);

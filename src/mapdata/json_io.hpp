@@ -1,0 +1,50 @@
+#pragma once
+// Reading JSON text and writing the two text forms of the data files.
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "mapdata/json_value.hpp"
+
+// A data file that cannot be read or does not hold what it should. what() is a complete message
+// for the user, in Czech, naming the file.
+class DataError : public std::runtime_error {
+public:
+    DataError(const std::filesystem::path& path, const std::string& problem);
+    [[nodiscard]] const std::filesystem::path& path() const { return path_; }
+    [[nodiscard]] const std::string& problem() const { return problem_; }
+
+private:
+    std::filesystem::path path_;
+    std::string problem_;
+};
+
+// A write that the file system refused; the target file is left as it was.
+class WriteError : public std::runtime_error {
+public:
+    WriteError(const std::filesystem::path& path, const std::string& problem);
+    [[nodiscard]] const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// Parses any valid JSON text (UTF-8). Throws std::runtime_error with a description on bad input.
+JsonValue parse_json(std::string_view text);
+// Reads and parses a whole file. Throws DataError.
+JsonValue read_json_file(const std::filesystem::path& path);
+
+// The indented form of the map files: four spaces per level, one member or element per line.
+std::string to_map_file_text(const JsonValue& value);
+// The one-line form of the catalogue and the set files, with ", " and ": ".
+std::string to_compact_text(const JsonValue& value);
+// A double in the shortest form that reads back to the same value: 0.1, 2.0, 1e-05, 1e+16.
+std::string format_double(double value);
+
+// Reads a whole file into memory. Throws DataError.
+std::string read_file(const std::filesystem::path& path);
+// Writes `content` to a temporary file beside `path` and renames it over `path`, so that the old
+// file stays intact when anything fails. Throws WriteError.
+void write_file_atomically(const std::filesystem::path& path, std::string_view content);

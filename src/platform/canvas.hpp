@@ -1,0 +1,40 @@
+#pragma once
+// The drawing primitives of the map screens. Coordinates are doubles in surface pixels; everything
+// is clipped to the surface, so callers may pass coordinates far outside it. On an alpha surface
+// the colours are drawn opaque ("over" with the primitive's coverage) and the dirty box grows.
+
+#include <span>
+
+#include "geometry/geometry.hpp"
+#include "platform/color.hpp"
+#include "platform/rect.hpp"
+#include "platform/surface.hpp"
+
+class Canvas {
+public:
+    explicit Canvas(Surface& target) : target_(target) {}
+
+    [[nodiscard]] Surface& target() { return target_; }
+
+    void fill_rect(const Rect& rect, Rgb colour);
+    // A border of `width` pixels drawn inside the rectangle.
+    void rect_outline(const Rect& rect, int width, Rgb colour);
+
+    // Anti-aliased fill, even-odd rule. Fewer than 3 points draw nothing.
+    void fill_polygon(std::span<const Point> points, Rgb colour);
+    // Closed outline of the given width. Fewer than 3 points draw nothing.
+    void polygon_outline(std::span<const Point> points, double width, Rgb colour);
+    // One-pixel anti-aliased polyline; `closed` adds the segment from the last point to the first.
+    // Fewer than 2 points draw nothing.
+    void aa_polyline(std::span<const Point> points, bool closed, Rgb colour);
+    // Open polyline of the given width with round joins. Fewer than 2 points draw nothing.
+    void thick_polyline(std::span<const Point> points, double width, Rgb colour);
+    // Anti-aliased disc with a real radius.
+    void fill_circle(Point centre, double radius, Rgb colour);
+
+    // Draws an image (a rendered text) with its top-left corner at (x, y), blended by its alpha.
+    void draw_image(const Surface& image, int x, int y);
+
+private:
+    Surface& target_;
+};

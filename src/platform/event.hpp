@@ -1,0 +1,31 @@
+#pragma once
+// Input events as the screens see them, free of SDL.
+
+#include <string>
+
+enum class Key { Return, Backspace, Escape, Other };
+
+struct Event {
+    enum class Type {
+        Quit,     // the window's close request
+        KeyDown,  // a key went down; `key` tells which (no auto-repeat)
+        Text,     // the text that a key press produced (UTF-8), delivered after its KeyDown
+        Wheel,    // mouse wheel; `wheel_y` > 0 when turned away from the user
+        Resized,  // the window's size changed to `width` x `height`
+        Other     // anything else (mouse motion, button presses, ...)
+    };
+
+    Type type = Type::Other;
+    Key key = Key::Other;
+    std::string text;
+    int wheel_y = 0;
+    int width = 0;
+    int height = 0;
+
+    static Event quit() { return Event{Type::Quit}; }
+    static Event key_down(Key k) { Event e{Type::KeyDown}; e.key = k; return e; }
+    static Event text_input(std::string t) { Event e{Type::Text}; e.text = std::move(t); return e; }
+    static Event wheel(int y) { Event e{Type::Wheel}; e.wheel_y = y; return e; }
+    static Event resized(int w, int h) { Event e{Type::Resized}; e.width = w; e.height = h; return e; }
+    static Event other() { return Event{Type::Other}; }
+};

@@ -1,0 +1,71 @@
+#pragma once
+// Pixel surfaces. Every surface is 32 bits per pixel, 0xAARRGGBB; an opaque surface ignores alpha.
+
+#include <cstdint>
+
+#include "platform/color.hpp"
+#include "platform/rect.hpp"
+
+struct SDL_Surface;
+
+class Surface {
+public:
+    enum class Kind { Opaque, Alpha };
+
+    Surface() = default;
+    // An owned surface: an opaque one starts black, an alpha one fully transparent.
+    Surface(int width, int height, Kind kind);
+    // A surface over pixels that SDL owns (the window); the caller keeps `surface` alive.
+    static Surface wrap(SDL_Surface* surface);
+
+    Surface(const Surface&) = delete;
+    Surface& operator=(const Surface&) = delete;
+    Surface(Surface&& other) noexcept;
+    Surface& operator=(Surface&& other) noexcept;
+    ~Surface();
+
+    [[nodiscard]] int width() const { return width_; }
+    [[nodiscard]] int height() const { return height_; }
+    [[nodiscard]] Kind kind() const { return kind_; }
+    [[nodiscard]] bool valid() const { return pixels_ != nullptr; }
+
+    [[nodiscard]] std::uint32_t* row(int y) { return pixels_ + static_cast<std::ptrdiff_t>(y) * stride_; }
+    [[nodiscard]] const std::uint32_t* row(int y) const { return pixels_ + static_cast<std::ptrdiff_t>(y) * stride_; }
+    [[nodiscard]] std::uint32_t pixel(int x, int y) const { return row(y)[x]; }
+    [[nodiscard]] int stride() const { return stride_; }  // in pixels
+    [[nodiscard]] SDL_Surface* sdl() const { return sdl_; }
+
+    // Overall opacity applied when the surface is composited (255 = none).
+    [[nodiscard]] std::uint8_t surface_alpha() const { return surface_alpha_; }
+    void set_surface_alpha(std::uint8_t alpha) { surface_alpha_ = alpha; }
+
+    void fill(Rgb colour);  // every pixel, opaque
+    void clear();           // every pixel (0, 0, 0, 0)
+
+    // For alpha surfaces: the smallest rectangle known to hold every non-transparent pixel.
+    // Drawing grows it, clear() empties it; compositing only looks inside it.
+    [[nodiscard]] const Rect& dirty() const { return dirty_; }
+    void mark_dirty(int x0, int y0, int x1, int y1);  // half-open box, clipped to the surface
+    void mark_all_dirty() { mark_dirty(0, 0, width_, height_); }
+
+private:
+    SDL_Surface* sdl_ = nullptr;
+    bool owned_ = false;
+    std::uint32_t* pixels_ = nullptr;
+    int width_ = 0;
+    int height_ = 0;
+    int stride_ = 0;
+    Kind kind_ = Kind::Opaque;
+    std::uint8_t surface_alpha_ = 255;
+    Rect dirty_{};
+};
+
+// Places `src` on `dst` with its top-left corner at (x, y). An opaque source is copied; an alpha
+// source is blended with each pixel's alpha times surface_alpha / 255. Only the overlap is touched.
+void composite(const Surface& src, Surface& dst, int x, int y);
+
+// Unpack helpers.
+inline Rgb rgb_of(std::uint32_t argb) {
+    return {static_cast<std::uint8_t>(argb >> 16), static_cast<std::uint8_t>(argb >> 8), static_cast<std::uint8_t>(argb)};
+}
+inline std::uint8_t alpha_of(std::uint32_t argb) { return static_cast<std::uint8_t>(argb >> 24); }
