@@ -22,10 +22,32 @@ struct Event {
     int width = 0;
     int height = 0;
 
-    static Event quit() { return Event{Type::Quit}; }
-    static Event key_down(Key k) { Event e{Type::KeyDown}; e.key = k; return e; }
-    static Event text_input(std::string t) { Event e{Type::Text}; e.text = std::move(t); return e; }
-    static Event wheel(int y) { Event e{Type::Wheel}; e.wheel_y = y; return e; }
-    static Event resized(int w, int h) { Event e{Type::Resized}; e.width = w; e.height = h; return e; }
-    static Event other() { return Event{Type::Other}; }
+    static Event of(Type t) {
+        Event e;
+        e.type = t;
+        return e;
+    }
+    static Event quit() { return of(Type::Quit); }
+    static Event key_down(Key k) {
+        Event e = of(Type::KeyDown);
+        e.key = k;
+        return e;
+    }
+    static Event text_input(std::string t) {
+        Event e = of(Type::Text);
+        e.text = std::move(t);
+        return e;
+    }
+    static Event wheel(int y) {
+        Event e = of(Type::Wheel);
+        e.wheel_y = y;
+        return e;
+    }
+    static Event resized(int w, int h) {
+        Event e = of(Type::Resized);
+        e.width = w;
+        e.height = h;
+        return e;
+    }
+    static Event other() { return of(Type::Other); }
 };

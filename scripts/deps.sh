@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building, running and testing need, when any is missing.
+# Usage: scripts/deps.sh [run|test]   (test also installs what the window and fuzz tests need)
+set -euo pipefail
+
+want=(cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev libagg-dev libsimdjson-dev libicu-dev
+      libfontconfig-dev zlib1g-dev fonts-liberation2 fonts-dejavu-core tzdata iso-codes)
+if [ "${1:-run}" = test ]; then
+  want+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool imagemagick clang libclang-rt-14-dev)
+fi
+command -v npm >/dev/null 2>&1 || want+=(npm)
+
+missing=()
+for p in "${want[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}"
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo="sudo"
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -q
+$sudo apt-get install -y -q --no-install-recommends "${missing[@]}"

@@ -1,0 +1,89 @@
+#include "main/app.hpp"
+
+#include <utility>
+
+#include "mapdata/json_io.hpp"
+#include "mapdata/warnings.hpp"
+
+App::App(ScreenEnv& env, MapData& high, MapData& medium, MapData& low, Rng rng)
+    : env_(env),
+      map_data_h_(high),
+      map_data_m_(medium),
+      map_data_s_(low),
+      rng_(std::move(rng)),
+      menu_(std::make_unique<MenuLoopManager>(env)),
+      creator_(std::make_unique<CreatorLoopManager>(env)) {}
+
+void App::route(const Event& event) {
+    if (event.type == Event::Type::Quit) running_ = false;
+    if (event.type == Event::Type::KeyDown && event.key == Key::Escape && menu_->active) running_ = false;
+    if (creator_->active) {
+        creator_->input_capture.handle_event(event);
+        creator_->input(event);
+    }
+    if (quiz_ && quiz_->active) quiz_->input(event);
+    if (term_ && term_->active) term_->input(event);
+    // The menu scrolls by the amount of the last event handled, while no other event comes.
+    wheel_amount_ = event.type == Event::Type::Wheel ? event.wheel_y : 0;
+}
+
+void App::leave_term_editor(const ChangeFlags& flags) {
+    creator_->active = true;
+    try {
+        creator_->objects = read_catalogue(env_.maps_dir);
+    } catch (const DataError& e) {
+        warn(std::string(e.what()) + " Zůstává seznam pojmů načtený dříve.");
+    }
+    term_->active = false;
+    if (!flags.any()) return;
+    MapData* levels[] = {&map_data_h_, &map_data_m_, &map_data_s_};
+    for (std::size_t i = 0; i < kLevelsHighFirst.size(); ++i) {
+        try {
+            load_data(kLevelsHighFirst[i], flags, *levels[i], env_.maps_dir);
+        } catch (const DataError& e) {
+            warn(std::string(e.what()) + " Zůstávají data načtená dříve.");
+        }
+    }
+}
+
+bool App::frame(const std::vector<Event>& events) {
+    for (const Event& e : events) route(e);
+
+    env_.text.begin_frame();
+    env_.window.surface().fill(kWhite);
+
+    if (quiz_ && quiz_->active) {
+        quiz_->update();
+        if (!quiz_->active) menu_ = std::make_unique<MenuLoopManager>(env_);
+    }
+
+    if (menu_->active) {
+        auto [code, items] = menu_->update(wheel_amount_);
+        if (code == 1) {
+            creator_->active = true;
+            menu_->active = false;
+        } else if (code == 2) {
+            quiz_ = std::make_unique<QuizLoopManager>(env_, map_data_h_, map_data_m_, map_data_s_,
+                                                      std::move(items).value_or(TermLists{}), rng_);
+            menu_->active = false;
+        }
+    }
+
+    if (term_ && term_->active) {
+        auto [stay, flags] = term_->update();
+        if (!stay) leave_term_editor(flags);
+    }
+
+    if (creator_->active) {
+        auto [stay, open_term_editor] = creator_->update();
+        if (!stay) {
+            creator_->active = false;
+            if (open_term_editor)
+                term_ = std::make_unique<Term_Creator_Manager>(env_, map_data_h_, map_data_m_, map_data_s_,
+                                                               TermLists{}, rng_);
+            else
+                menu_ = std::make_unique<MenuLoopManager>(env_);
+        }
+    }
+    return running_;
+}

@@ -1,0 +1,50 @@
+#pragma once
+// The frame loop's state and one frame of it: event routing, the four screen blocks in their
+// fixed order, the hand-overs between screens and the reload after term editing.
+
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "loop_managers/creator_loop_manager.hpp"
+#include "loop_managers/menu_loop_manager.hpp"
+#include "loop_managers/quiz_loop_manager.hpp"
+#include "loop_managers/screen_env.hpp"
+#include "loop_managers/term_creator_manager.hpp"
+#include "mapdata/map_data.hpp"
+#include "platform/event.hpp"
+
+class App {
+public:
+    // Constructs the menu and the set editor (which reads the catalogue; throws DataError).
+    App(ScreenEnv& env, MapData& high, MapData& medium, MapData& low, Rng rng);
+
+    // Runs one frame on the events that arrived since the last one. Returns false once the
+    // program is to end (after this frame).
+    bool frame(const std::vector<Event>& events);
+
+    [[nodiscard]] bool running() const { return running_; }
+    // The wheel amount that the menu gets in this frame.
+    [[nodiscard]] int wheel_amount() const { return wheel_amount_; }
+
+    [[nodiscard]] MenuLoopManager& menu() { return *menu_; }
+    [[nodiscard]] CreatorLoopManager& creator() { return *creator_; }
+    [[nodiscard]] QuizLoopManager* quiz() { return quiz_.get(); }
+    [[nodiscard]] Term_Creator_Manager* term_editor() { return term_.get(); }
+
+private:
+    void route(const Event& event);
+    void leave_term_editor(const ChangeFlags& flags);
+
+    ScreenEnv& env_;
+    MapData& map_data_h_;
+    MapData& map_data_m_;
+    MapData& map_data_s_;
+    Rng rng_;
+    std::unique_ptr<MenuLoopManager> menu_;
+    std::unique_ptr<CreatorLoopManager> creator_;
+    std::unique_ptr<QuizLoopManager> quiz_;
+    std::unique_ptr<Term_Creator_Manager> term_;
+    bool running_ = true;
+    int wheel_amount_ = 0;
+};

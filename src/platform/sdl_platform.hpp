@@ -1,0 +1,87 @@
+#pragma once
+// The thin layer over SDL itself: start-up, the window, polled input, events, frame pacing.
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/event.hpp"
+#include "platform/input.hpp"
+#include "platform/window_surface.hpp"
+
+// SDL (video, events, timing) and SDL_ttf, initialised for the object's lifetime.
+class SdlSession {
+public:
+    SdlSession();  // throws std::runtime_error
+    ~SdlSession();
+    SdlSession(const SdlSession&) = delete;
+    SdlSession& operator=(const SdlSession&) = delete;
+};
+
+// The desktop's current resolution, read before any window exists.
+struct DisplaySize {
+    int width = 0;
+    int height = 0;
+};
+DisplaySize desktop_size();
+
+// One resizable window whose surface follows its size.
+class SdlWindow final : public WindowSurface {
+public:
+    SdlWindow(const std::string& caption, int width, int height);  // throws std::runtime_error
+    ~SdlWindow() override;
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    // The current window surface (a new one after a resize).
+    [[nodiscard]] Surface& surface() override;
+    // Copies the window surface to the screen.
+    void present();
+    [[nodiscard]] SDL_Window* sdl() const { return window_; }
+
+private:
+    void rebind();
+
+    SDL_Window* window_ = nullptr;
+    SDL_Surface* bound_ = nullptr;  // the SDL surface that `surface_` wraps
+    Surface surface_;
+    Surface shadow_;                // drawn on when the window's own format is not 32-bit xRGB
+    bool use_shadow_ = false;
+};
+
+// Polls SDL for the mouse, the keyboard and the tick count.
+class SdlInput final : public Input {
+public:
+    [[nodiscard]] CursorPos cursor() const override;
+    [[nodiscard]] bool button(MouseButton b) const override;
+    [[nodiscard]] bool key_held(Key k) const override;
+    [[nodiscard]] std::uint32_t ticks() const override;
+};
+
+// Translates SDL events into our own; key repeats are dropped.
+class EventSource {
+public:
+    // Every pending event, in arrival order.
+    std::vector<Event> poll();
+    // One SDL event (for tests); appends what it yields to `out`.
+    void translate(const SDL_Event& e, std::vector<Event>& out);
+
+private:
+    bool last_key_was_repeat_ = false;
+};
+
+// Paces the loop to at most `fps` frames per second.
+class FrameClock {
+public:
+    explicit FrameClock(int fps = 60);
+    void wait();
+
+private:
+    std::uint64_t frame_ticks_;
+    std::uint64_t next_ = 0;
+};
+
+// A message for the user: standard error and, when a display is there, a message box.
+void show_error(const std::string& title, const std::string& message, SDL_Window* parent = nullptr);

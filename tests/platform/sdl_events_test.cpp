@@ -1,0 +1,92 @@
+// Translation of SDL events into the screens' own events.
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "platform/sdl_platform.hpp"
+
+namespace {
+
+SDL_Event key(SDL_Keycode code, bool repeat = false) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = code;
+    e.key.repeat = repeat ? 1 : 0;
+    return e;
+}
+
+SDL_Event text(const char* t) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    std::strncpy(e.text.text, t, sizeof e.text.text - 1);
+    return e;
+}
+
+TEST(EventSource, TranslatesKeysTextWheelResizeAndQuit) {
+    EventSource source;
+    std::vector<Event> out;
+    source.translate(key(SDLK_a), out);
+    source.translate(text("ř"), out);
+    source.translate(key(SDLK_RETURN), out);
+    source.translate(key(SDLK_KP_ENTER), out);
+    source.translate(key(SDLK_BACKSPACE), out);
+    source.translate(key(SDLK_ESCAPE), out);
+
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.y = -2;
+    source.translate(wheel, out);
+    wheel.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
+    source.translate(wheel, out);
+
+    SDL_Event resize{};
+    resize.type = SDL_WINDOWEVENT;
+    resize.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+    resize.window.data1 = 800;
+    resize.window.data2 = 600;
+    source.translate(resize, out);
+
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    source.translate(quit, out);
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    source.translate(motion, out);
+
+    ASSERT_EQ(out.size(), 11u);
+    EXPECT_EQ(out[0].type, Event::Type::KeyDown);
+    EXPECT_EQ(out[0].key, Key::Other);
+    EXPECT_EQ(out[1].type, Event::Type::Text);
+    EXPECT_EQ(out[1].text, "ř");
+    EXPECT_EQ(out[2].key, Key::Return);
+    EXPECT_EQ(out[3].key, Key::Return);
+    EXPECT_EQ(out[4].key, Key::Backspace);
+    EXPECT_EQ(out[5].key, Key::Escape);
+    EXPECT_EQ(out[6].type, Event::Type::Wheel);
+    EXPECT_EQ(out[6].wheel_y, -2);
+    EXPECT_EQ(out[7].wheel_y, 2);
+    EXPECT_EQ(out[8].type, Event::Type::Resized);
+    EXPECT_EQ(out[8].width, 800);
+    EXPECT_EQ(out[8].height, 600);
+    EXPECT_EQ(out[9].type, Event::Type::Quit);
+    EXPECT_EQ(out[10].type, Event::Type::Other);
+}
+
+TEST(EventSource, KeyRepeatsAndTheirTextAreDropped) {
+    EventSource source;
+    std::vector<Event> out;
+    source.translate(key(SDLK_x), out);
+    source.translate(text("x"), out);
+    source.translate(key(SDLK_x, true), out);
+    source.translate(text("x"), out);
+    source.translate(key(SDLK_BACKSPACE, true), out);
+    source.translate(key(SDLK_y), out);
+    source.translate(text("y"), out);
+    ASSERT_EQ(out.size(), 4u);
+    EXPECT_EQ(out[1].text, "x");
+    EXPECT_EQ(out[3].text, "y");
+}
+
+}  // namespace
