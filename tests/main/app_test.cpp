@@ -1,0 +1,74 @@
+// The frame loop: event routing, the wheel amount for the menu, the end of the program.
+
+#include <gtest/gtest.h>
+
+#include "main/app.hpp"
+#include "platform/input.hpp"
+#include "platform/text.hpp"
+#include "platform/window_surface.hpp"
+#include "support/test_support.hpp"
+
+namespace {
+
+class AppTest : public ::testing::Test {
+protected:
+    AppTest() {
+        write_test_file(maps / "terms.json",
+                        R"({"polygons": ["Česko"], "blue_polygons": [], "points": [], "lines": [], "new_polygons": []})");
+        std::filesystem::create_directories(maps / "learning_sets");
+    }
+
+    TempDir dir;
+    std::filesystem::path maps = dir / "maps";
+    OffscreenWindow window{800, 600};
+    ManualInput input;
+    TextRenderer text;
+    ScreenEnv env{window, input, text, maps};
+    MapData high, medium, low;
+    App app{env, high, medium, low, Rng(1)};
+};
+
+TEST_F(AppTest, WheelAmountIsThatOfTheLastEventAndRepeatsInFramesWithoutEvents) {
+    EXPECT_EQ(app.wheel_amount(), 0) << "before any event";
+    app.frame({Event::wheel(2)});
+    EXPECT_EQ(app.wheel_amount(), 2);
+    app.frame({});
+    EXPECT_EQ(app.wheel_amount(), 2) << "repeats while no event comes";
+    app.frame({});
+    EXPECT_EQ(app.wheel_amount(), 2);
+    app.frame({Event::wheel(-1), Event::other()});
+    EXPECT_EQ(app.wheel_amount(), 0) << "a wheel event followed by a motion gives 0";
+    app.frame({Event::other(), Event::wheel(3)});
+    EXPECT_EQ(app.wheel_amount(), 3);
+    app.frame({Event::text_input("a")});
+    EXPECT_EQ(app.wheel_amount(), 0);
+}
+
+TEST_F(AppTest, EscapeEndsTheProgramOnlyInTheMenu) {
+    app.menu().active = false;
+    app.creator().active = true;
+    EXPECT_TRUE(app.frame({Event::key_down(Key::Escape)}));
+    EXPECT_TRUE(app.running());
+
+    app.creator().active = false;
+    app.menu().active = true;
+    EXPECT_FALSE(app.frame({Event::key_down(Key::Escape)}));
+    EXPECT_FALSE(app.running());
+}
+
+TEST_F(AppTest, QuitEndsTheProgramAfterTheFrame) {
+    window.surface().fill(Rgb{1, 2, 3});
+    EXPECT_FALSE(app.frame({Event::quit(), Event::wheel(1)}));
+    EXPECT_EQ(app.wheel_amount(), 1) << "routing goes on after the quit event";
+    EXPECT_NE(rgb_of(window.surface().pixel(700, 500)), (Rgb{1, 2, 3})) << "the frame is still drawn";
+}
+
+TEST_F(AppTest, SetEditorCaptureGetsTheEventsWhileActive) {
+    app.menu().active = false;
+    app.creator().active = true;
+    app.creator().input_capture.activate();
+    app.frame({Event::text_input("ř"), Event::text_input("x")});
+    EXPECT_EQ(app.creator().input_capture.get_text(), "řx");
+}
+
+}  // namespace
