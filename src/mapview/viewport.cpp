@@ -1,0 +1,101 @@
+#include "mapview/viewport.hpp"
+
+#include <algorithm>
+
+#include "platform/rect.hpp"
+
+namespace {
+
+Surface make_overlay(int width, int height) {
+    Surface s(width, height, Surface::Kind::Alpha);
+    s.set_surface_alpha(Viewport::OVERLAY_ALPHA);
+    return s;
+}
+
+}  // namespace
+
+Viewport::Viewport(WindowSurface& window, const MapData& high, const MapData& medium, const MapData& low,
+                   double high_level_scale_)
+    : screen(window),
+      draw_surface(window.width(), window.height(), Surface::Kind::Opaque),
+      highlight_surface(make_overlay(window.width(), window.height())),
+      map_data{&low, &medium, &high},
+      high_level_scale(high_level_scale_) {}
+
+void Viewport::scale_points(std::span<const Point> points, std::vector<Point>& out) const {
+    out.resize(points.size());
+    const double s = scale;
+    const double px = position[0];
+    const double py = position[1];
+    for (std::size_t i = 0; i < points.size(); ++i) out[i] = {points[i].x * s + px, (-points[i].y) * s + py};
+}
+
+std::vector<Point> Viewport::scale_points(std::span<const Point> points) const {
+    std::vector<Point> out;
+    scale_points(points, out);
+    return out;
+}
+
+void Viewport::clamp_position() {
+    const double map_width = original_map_size[0] * scale;
+    const double map_height = original_map_size[1] * scale;
+    const double w = window_width();
+    const double h = window_height();
+    const double lower_x = w - map_width / 2;
+    const double upper_x = map_width / 2 - screen_offset[0];
+    const double lower_y = h - map_height / 2 + screen_offset[1];
+    const double upper_y = map_height / 2;
+    // Upper bound first, lower bound last: where they cross, the lower bound wins.
+    position[0] = std::max(lower_x, std::min(position[0], upper_x));
+    position[1] = std::max(lower_y, std::min(position[1], upper_y));
+}
+
+void Viewport::choose_level() {
+    if (scale < MEDIUM_LEVEL_SCALE) map_index = 0;
+    else if (scale < high_level_scale) map_index = 1;
+    else map_index = 2;
+}
+
+bool Viewport::in_map_area(CursorPos c) const {
+    const Rect area{screen_offset[0], screen_offset[1], draw_surface.width(), draw_surface.height()};
+    return area.contains(c.x, c.y);
+}
+
+void Viewport::input(const Event& event, const Input& in) {
+    // Wheel zoom around the polled cursor: at most one step per event.
+    if (event.type == Event::Type::Wheel) {
+        const CursorPos c = in.cursor();
+        if (in_map_area(c)) {
+            const double mx = c.x - screen_offset[0];
+            const double my = c.y - screen_offset[1];
+            if (event.wheel_y > 0 && scale * SCALE_STEP <= MAX_SCALE) {
+                position = {mx - (mx - position[0]) * SCALE_STEP, my - (my - position[1]) * SCALE_STEP};
+                scale *= SCALE_STEP;
+            } else if (event.wheel_y < 0 && scale / SCALE_STEP >= MIN_SCALE) {
+                position = {mx - (mx - position[0]) / SCALE_STEP, my - (my - position[1]) / SCALE_STEP};
+                scale /= SCALE_STEP;
+            }
+        }
+    }
+    clamp_position();
+
+    // Right-button drag.
+    if (in.button(MouseButton::Right)) {
+        const CursorPos c = in.cursor();
+        if (in_map_area(c)) {
+            if (mouse_pos) {
+                position[0] += c.x - mouse_pos->x;
+                position[1] += c.y - mouse_pos->y;
+            }
+            mouse_pos = c;
+        }
+    } else {
+        mouse_pos.reset();
+    }
+    clamp_position();
+
+    if (event.type == Event::Type::Resized) {
+        draw_surface = Surface(event.width, event.height, Surface::Kind::Opaque);
+        highlight_surface = make_overlay(event.width, event.height);
+    }
+}

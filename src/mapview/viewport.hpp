@@ -1,0 +1,100 @@
+#pragma once
+// The part of a map screen that shows the map: the transform between map units (y up) and
+// map-surface pixels (y down), wheel zoom around the cursor, right-button panning, the clamping
+// that keeps the map covering the view, the map surface and its overlay, and the level of detail.
+//
+// Both map screens hold one; they differ only in the scale at which the High level starts and in
+// `screen_offset`, which the screens set themselves.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "geometry/geometry.hpp"
+#include "mapdata/map_data.hpp"
+#include "platform/event.hpp"
+#include "platform/input.hpp"
+#include "platform/surface.hpp"
+#include "platform/window_surface.hpp"
+
+// A box in map-surface pixels, top <= bottom.
+struct ScreenBox {
+    double left = 0.0;
+    double top = 0.0;
+    double right = 0.0;
+    double bottom = 0.0;
+    friend bool operator==(const ScreenBox&, const ScreenBox&) = default;
+};
+
+// Working buffers of the visible-feature enumerations, reused from call to call.
+struct FeatureBuffers {
+    std::vector<Point> points;
+    std::vector<Point> clipped;
+    std::vector<Point> scratch;
+};
+
+class Viewport {
+public:
+    static constexpr double MAX_SCALE = 300.0;
+    static constexpr double MIN_SCALE = 5.0;
+    static constexpr double SCALE_STEP = 1.4;
+    // The scale from which the Medium level is drawn, on both screens.
+    static constexpr double MEDIUM_LEVEL_SCALE = 10.0;
+    static constexpr std::uint8_t OVERLAY_ALPHA = 100;
+
+    // The levels arrive High, Medium, Low and are kept as Low, Medium, High. `high_level_scale`:
+    // the scale from which the High level is drawn (120 in the quiz, 60 in the term editor).
+    Viewport(WindowSurface& window, const MapData& high, const MapData& medium, const MapData& low,
+             double high_level_scale);
+    Viewport(const Viewport&) = delete;
+    Viewport& operator=(const Viewport&) = delete;
+
+    WindowSurface& screen;                // not owned; its current size is the window size
+    std::array<int, 2> screen_offset{0, 0};  // window position of the map surface's top-left corner
+    Surface draw_surface;                 // the map surface, opaque
+    Surface highlight_surface;            // the overlay: per-pixel alpha, surface alpha 100
+    std::array<const MapData*, 3> map_data;  // Low, Medium, High
+    int map_index = 0;
+    std::array<double, 2> position{900.0, 900.0};  // map-surface pixel of the map origin
+    double scale = 7.0;                            // pixels per map unit
+    std::optional<CursorPos> mouse_pos;            // window pixels, while a right-button drag lasts
+    std::array<double, 2> original_map_size{400.0, 400.0};
+    double high_level_scale;
+
+    FeatureBuffers feature_buffers;  // used by the enumerations unless the caller brings its own
+
+    [[nodiscard]] int window_width() const { return screen.width(); }
+    [[nodiscard]] int window_height() const { return screen.height(); }
+    [[nodiscard]] const MapData& level_data() const { return *map_data[static_cast<std::size_t>(map_index)]; }
+
+    // Map units -> map-surface pixels.
+    [[nodiscard]] Point scale_point(double x, double y) const {
+        return {x * scale + position[0], (-y) * scale + position[1]};
+    }
+    [[nodiscard]] Point scale_point(Point p) const { return scale_point(p.x, p.y); }
+    // Fills `out` (resized, no allocation once it has grown).
+    void scale_points(std::span<const Point> points, std::vector<Point>& out) const;
+    [[nodiscard]] std::vector<Point> scale_points(std::span<const Point> points) const;
+    [[nodiscard]] ScreenBox scale_bbox(const BBox& box) const {
+        return {box.min_x * scale + position[0], (-box.max_y) * scale + position[1], box.max_x * scale + position[0],
+                (-box.min_y) * scale + position[1]};
+    }
+    // Map-surface pixels -> map units.
+    [[nodiscard]] Point unscale_point(Point p) const {
+        return {(p.x - position[0]) / scale, -((p.y - position[1]) / scale)};
+    }
+
+    // Bounds `position` so that the map square covers the window's view of it.
+    void clamp_position();
+    // Sets `map_index` from `scale`: Low below 10, High from `high_level_scale`.
+    void choose_level();
+    // Wheel zoom, clamp, right-button pan, clamp, new surfaces on a size change. The screens
+    // forward the event to their text capture themselves.
+    void input(const Event& event, const Input& input);
+
+    // Whether a window position lies on the map surface as placed at `screen_offset` (left and top
+    // edges included, right and bottom excluded).
+    [[nodiscard]] bool in_map_area(CursorPos c) const;
+};

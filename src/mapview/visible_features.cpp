@@ -1,0 +1,97 @@
+#include "mapview/visible_features.hpp"
+
+#include <vector>
+
+namespace {
+
+// Parts of more than this many points are clipped when mostly off the window.
+constexpr std::size_t kClipMinPoints = 30;
+// ... where less than this share of the part's box (in percent) lies on the window.
+constexpr double kClipMaxOnWindowPercent = 10.0;
+// Area parts smaller than this in either direction (pixels) are skipped.
+constexpr double kMinPartSize = 2.0;
+
+struct PartRules {
+    bool size_test;
+    bool clip;
+};
+
+void enumerate_parts(const Viewport& view, FeatureBuffers& buffers, Kind kind, PartRules rules, PartSink sink) {
+    const double w = view.window_width();
+    const double h = view.window_height();
+    const Box window_box{0.0, 0.0, w, h};
+    for (const KindMap::Entry& entry : view.level_data()[kind]) {
+        for (const GeometryPart& part : entry.feature.geometry) {
+            const ScreenBox box = view.scale_bbox(part.bbox);
+            // Strict: a box that only touches the window's border passes.
+            if (box.right < 0.0 || box.left > w || box.bottom < 0.0 || box.top > h) continue;
+            if (rules.size_test && (box.right - box.left < kMinPartSize || box.bottom - box.top < kMinPartSize))
+                continue;
+            view.scale_points(part.points, buffers.points);
+            std::span<const Point> pts = buffers.points;
+            if (rules.clip && pts.size() > kClipMinPoints) {
+                const double on_window =
+                    box_overlap_percent(window_box, Box{box.left, box.top, box.right, box.bottom}, OverlapBase::B);
+                if (on_window < kClipMaxOnWindowPercent) {
+                    clip_polygon_to_screen(buffers.points, w, h, buffers.clipped, buffers.scratch);
+                    pts = buffers.clipped;
+                }
+                if (pts.size() < 3) continue;
+            }
+            sink(pts, entry.name);
+        }
+    }
+}
+
+void points_pass(const Viewport& view, bool prominent_only, PointSink sink) {
+    const double w = view.window_width();
+    const double h = view.window_height();
+    for (const KindMap::Entry& entry : view.level_data()[Kind::Points]) {
+        const MapFeature& f = entry.feature;
+        const Point p = view.scale_point(f.point.x, f.point.y);
+        if (p.x < 0.0 || p.x > w || p.y < 0.0 || p.y > h) continue;
+        if (prominent_only && !is_prominent(view.map_index, f.rank, f.capital)) continue;
+        sink(p, entry.name, f.rank, f.capital);
+    }
+}
+
+}  // namespace
+
+bool is_prominent(int level, std::int64_t rank, bool capital) {
+    switch (level) {
+        case 0: return capital || rank >= 9;
+        case 1: return capital || rank >= 8;
+        default: return true;
+    }
+}
+
+void get_visible_polygons(const Viewport& view, FeatureBuffers& buffers, PartSink sink) {
+    enumerate_parts(view, buffers, Kind::Polygons, {.size_test = true, .clip = true}, sink);
+}
+
+void get_visible_lines(const Viewport& view, FeatureBuffers& buffers, PartSink sink) {
+    enumerate_parts(view, buffers, Kind::Lines, {.size_test = false, .clip = false}, sink);
+}
+
+void get_visible_water_bodeys(const Viewport& view, FeatureBuffers& buffers, PartSink sink) {
+    enumerate_parts(view, buffers, Kind::BluePolygons, {.size_test = true, .clip = false}, sink);
+}
+
+void get_visible_custom_polygons(const Viewport& view, FeatureBuffers& buffers, PartSink sink) {
+    enumerate_parts(view, buffers, Kind::NewPolygons, {.size_test = true, .clip = false}, sink);
+}
+
+void get_visible_points(const Viewport& view, PointSink sink) {
+    // The prominent points first, then every point again in its place in map order.
+    points_pass(view, true, sink);
+    points_pass(view, false, sink);
+}
+
+void get_visible_polygons(Viewport& view, PartSink sink) { get_visible_polygons(view, view.feature_buffers, sink); }
+void get_visible_lines(Viewport& view, PartSink sink) { get_visible_lines(view, view.feature_buffers, sink); }
+void get_visible_water_bodeys(Viewport& view, PartSink sink) {
+    get_visible_water_bodeys(view, view.feature_buffers, sink);
+}
+void get_visible_custom_polygons(Viewport& view, PartSink sink) {
+    get_visible_custom_polygons(view, view.feature_buffers, sink);
+}
