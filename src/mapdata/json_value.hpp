@@ -56,7 +56,8 @@ public:
     // Object member lookup, first match; nullptr when absent or when this is not an object.
     [[nodiscard]] const JsonValue* find(std::string_view key) const;
     [[nodiscard]] JsonValue* find(std::string_view key);
-    // A new key goes at the end; an existing key keeps its place and gets the new value.
+    // A new key goes at the end; an existing key keeps its place and gets the new value, and any
+    // later members of the same name are dropped. Throws std::bad_variant_access on a non-object.
     void set(std::string_view key, JsonValue value);
 
     friend bool operator==(const JsonValue&, const JsonValue&) = default;

@@ -61,6 +61,7 @@ public:
 
     // A name already present keeps its place and gets the new feature.
     void insert(std::string name, MapFeature feature);
+    void reserve(std::size_t count);
     [[nodiscard]] const MapFeature* find(std::string_view name) const;
     [[nodiscard]] bool contains(std::string_view name) const { return find(name) != nullptr; }
     [[nodiscard]] std::size_t size() const { return entries_.size(); }
@@ -113,7 +114,11 @@ inline constexpr std::array<std::string_view, 3> kLevelsHighFirst{kHighLevel, kM
 // The path of one map file: maps_dir / directory / file name of the kind.
 std::filesystem::path map_file_path(const std::filesystem::path& maps_dir, std::string_view directory, Kind kind);
 
-// Parses one map file of a kind into a kind map. Throws DataError naming the file and the fault.
+// Parses one map file of a kind into a kind map. Throws DataError naming the file, the feature and
+// the fault when the file cannot be read, is not JSON or a record has the wrong shape. Parts too
+// short to draw (a ring of fewer than 3 points, a line of fewer than 2, an empty geometry) are
+// kept and reported with one warn() per file. A name given twice: the later record wins, at the
+// place of the first.
 std::shared_ptr<const KindMap> load_kind_map(const std::filesystem::path& path, Kind kind);
 
 // Reads the flagged files of one level directory into `out`, replacing their kind maps; the other
