@@ -1,8 +1,301 @@
 #include "loop_managers/creator_loop_manager.hpp"
 
-// Placeholder until the set editor lands.
-CreatorLoopManager::CreatorLoopManager(ScreenEnv& env) : objects(read_catalogue(env.maps_dir)), env_(env) {}
+#include <SDL_ttf.h>
 
-void CreatorLoopManager::input(const Event&) {}
+#include <algorithm>
+#include <stdexcept>
 
-std::pair<bool, bool> CreatorLoopManager::update() { return {true, false}; }
+#include "loop_managers/framed_button.hpp"
+#include "mapdata/json_io.hpp"
+#include "platform/canvas.hpp"
+#include "platform/unicode.hpp"
+
+namespace {
+
+constexpr Rgb kFieldFocused{150, 150, 150};
+constexpr Rgb kFieldIdle{50, 50, 50};
+constexpr Rgb kChosenHover{150, 0, 0};
+constexpr Rgb kResultHover{100, 180, 100};
+constexpr Rgb kMessageColour{200, 0, 0};
+
+Rgb kind_colour(Kind kind) {
+    switch (kind) {
+        case Kind::Polygons: return {255, 204, 0};
+        case Kind::Lines: return {51, 153, 255};
+        case Kind::BluePolygons: return {0, 51, 153};
+        case Kind::Points: return {180, 100, 180};
+        case Kind::NewPolygons: return {120, 120, 120};
+    }
+    return kWhite;
+}
+
+int px(double v) { return static_cast<int>(v); }
+
+int text_width(const Font& font, const std::string& text) {
+    int w = 0;
+    int h = 0;
+    if (TTF_SizeUTF8(font.ttf(), text.c_str(), &w, &h) != 0) return 0;
+    return w;
+}
+
+// Greedy word wrap to `width` pixels; a word wider than the line stands alone.
+std::vector<std::string> wrap(const Font& font, const std::string& text, int width) {
+    std::vector<std::string> lines;
+    std::string line;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const std::size_t j = std::min(text.find(' ', i), text.size());
+        const std::string word = text.substr(i, j - i);
+        i = j + 1;
+        if (word.empty()) continue;
+        const std::string candidate = line.empty() ? word : line + " " + word;
+        if (!line.empty() && text_width(font, candidate) > width) {
+            lines.push_back(line);
+            line = word;
+        } else {
+            line = candidate;
+        }
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
+// Cuts the capture's own text to `limit` code points and returns it.
+const std::string& limited(InputCapture& capture, std::size_t limit) {
+    if (code_point_count(capture.input_text) > limit)
+        capture.input_text = std::string(first_code_points(capture.input_text, limit));
+    return capture.get_text();
+}
+
+}  // namespace
+
+CreatorLoopManager::CreatorLoopManager(ScreenEnv& env)
+    : objects(read_catalogue(env.maps_dir)),
+      font(env.text.font("monospace", 40)),
+      object_font(env.text.font("monospace", 20)),
+      env_(env) {}
+
+void CreatorLoopManager::input(const Event& event) {
+    if (event.type == Event::Type::Wheel) text_offset = std::min(0, text_offset + 3 * event.wheel_y);
+}
+
+void CreatorLoopManager::change_input_goal(int i) {
+    input_active = i;
+    input_capture.activate();
+    if (i == 1) input_capture.input_text = name;
+    if (i == 2) input_capture.input_text = continent;
+}
+
+const std::vector<CreatorLoopManager::Hit>& CreatorLoopManager::search_hits() {
+    if (!(objects == searched_catalogue_)) {
+        searched_catalogue_ = objects;
+        lowered_names_.clear();
+        for (const auto& [kind, list] : objects.lists()) {
+            std::vector<std::string>& lowered = lowered_names_.emplace_back();
+            lowered.reserve(list.size());
+            for (const std::string& n : list) lowered.push_back(to_lower(n));
+        }
+        hits_valid_ = false;
+    }
+    if (!hits_valid_ || object_text != searched_text_) {
+        searched_text_ = object_text;
+        const std::string needle = to_lower(object_text);
+        hits_.clear();
+        for (std::size_t k = 0; k < lowered_names_.size(); ++k)
+            for (std::size_t n = 0; n < lowered_names_[k].size(); ++n)
+                if (lowered_names_[k][n].find(needle) != std::string::npos) hits_.push_back({k, n});
+        hits_valid_ = true;
+    }
+    return hits_;
+}
+
+bool CreatorLoopManager::save() {
+    if (!is_valid_set_name(name)) {
+        save_message_ = "Kvíz nebyl uložen: název nesmí obsahovat „/“ ani „\\“.";
+        return false;
+    }
+    try {
+        write_learning_set(env_.maps_dir, name, LearningSet{continent, my_objects});
+    } catch (const WriteError& e) {
+        save_message_ = std::string("Kvíz nebyl uložen. ") + e.what();
+        return false;
+    } catch (const std::invalid_argument&) {
+        save_message_ = "Kvíz nebyl uložen: tento název nelze použít jako název souboru.";
+        return false;
+    }
+    save_message_.clear();
+    return true;
+}
+
+void CreatorLoopManager::draw_save_message(int x, int bottom, int width) {
+    if (save_message_.empty()) return;
+    if (width != message_width_) {
+        message_lines_ = wrap(object_font, save_message_, std::max(width, 1));
+        message_width_ = width;
+    }
+    Canvas canvas(env_.window.surface());
+    const int lh = object_font.line_height();
+    int y = bottom - static_cast<int>(message_lines_.size()) * lh;
+    for (const std::string& line : message_lines_) {
+        canvas.draw_image(env_.text.render(object_font, line, kMessageColour), x, y);
+        y += lh;
+    }
+}
+
+std::pair<bool, bool> CreatorLoopManager::update() {
+    const Input& in = env_.input;
+    const bool left = in.button(MouseButton::Left);
+    const bool new_press = left && !left_was_down_;
+    left_was_down_ = left;
+    if (new_press) save_refused_this_press_ = false;
+
+    // 1. The typing into its field.
+    std::string* target = input_active == 1 ? &name : input_active == 2 ? &continent
+                        : input_active == 3 ? &object_text : nullptr;
+    if (target != nullptr) {
+        const std::string& typed =
+            input_active == 3 ? input_capture.get_text() : limited(input_capture, max_name_length);
+        // A refused save's message stays until the next edit or press.
+        if (typed != *target || new_press) save_message_.clear();
+        if (typed != *target) *target = typed;
+    } else if (new_press) {
+        save_message_.clear();
+    }
+
+    // 2. The layout and the form.
+    Surface& screen = env_.window.surface();
+    Canvas canvas(screen);
+    const int W = screen.width();
+    const int H = screen.height();
+    const double p = padding;
+    int t = static_cast<int>((static_cast<double>(H) * W / 2073600.0) * 10);
+    if (t == 0) t = 1;
+    const int u = t / 3 + 1;
+    const double x1 = W / 3.0 + t + p;
+    const double x2 = W / 3.0 + t + 2 * p;
+    const double y0 = 20 + t + p;
+    const double fw = W / 3.0 - 2 * t - 2 * p;
+    const CursorPos c = in.cursor();
+
+    canvas.rect_outline(Rect{px(W / 3.0), 20, px(W / 3.0), H - 40}, t, kBlack);
+    auto label = [&](std::string_view text, double x, double y) {
+        canvas.draw_image(env_.text.render(font, text, kBlack), px(x), px(y));
+    };
+    const Rect name_field{px(x1), px(y0 + 50), px(fw), 50};
+    const Rect region_field{px(x1), px(y0 + 150 + 2 * p), px(fw), 50};
+    const Rect search_field{px(x1), px(y0 + 250 + 2 * p), px(fw), 50};
+    auto field = [&](const Rect& r, int number) {
+        canvas.rect_outline(r, u, input_active == number && input_capture.active ? kFieldFocused : kFieldIdle);
+    };
+    label("Název kvízu", x2, y0 + p);
+    field(name_field, 1);
+    label(name, x2, y0 + p + 50);
+    label("Oblast", x1, y0 + 100 + 2 * p);
+    field(region_field, 2);
+    label(continent, x2, y0 + 150 + 3 * p);
+    label("Pojmy", x1, y0 + 200 + 2 * p);
+    field(search_field, 3);
+    label(object_text, x2, y0 + 250 + 3 * p);
+
+    // 3. "Nový pojem".
+    {
+        const int lw = env_.text.render(font, "Nový pojem", kBlack).width();
+        const FramedButton b{Rect{px(x1), px(y0 + 310 + 2 * p), px(fw), 60}, "Nový pojem", px(W / 2.0 - lw / 2.0),
+                             px(y0 + 320 + 2 * p), u};
+        if (draw_framed_button(canvas, env_.text, font, in, b)) return {false, true};
+    }
+
+    // 4. The chosen terms; a removal is applied after the list is drawn.
+    {
+        const double row_x = 2 * W / 3.0 + t + p;
+        const int row_h = t + 4 * padding;
+        Kind remove_kind = Kind::Points;
+        const std::string* remove_name = nullptr;
+        int i = 0;
+        for (const auto& [kind, list] : my_objects.lists()) {
+            for (const std::string& term : list) {
+                const Rect row{px(row_x), t + 2 * padding + 40 * i + text_offset, px(W / 3.0), row_h};
+                const int text_y = t + 4 * padding + 40 * i + text_offset;
+                ++i;
+                if (row.contains(c.x, c.y)) {
+                    canvas.fill_rect(row, kChosenHover);
+                    canvas.draw_image(env_.text.render(object_font, term, kWhite), row.x, text_y);
+                    if (left && !clicked) {
+                        clicked = true;
+                        remove_kind = kind;
+                        remove_name = &term;
+                    }
+                } else if (text_y < H && text_y + object_font.line_height() > 0) {
+                    canvas.draw_image(env_.text.render(object_font, term, kBlack), row.x, text_y);
+                }
+            }
+        }
+        if (remove_name != nullptr) {
+            const std::string victim = *remove_name;
+            TermLists::List& list = my_objects.list(remove_kind);
+            list.erase(std::find(list.begin(), list.end(), victim));
+        }
+    }
+
+    // 5. The latch is armed again once the button is up.
+    if (!left) clicked = false;
+
+    // 6. The search results.
+    if (!object_text.empty()) {
+        const int row_w = px(W / 3.0);
+        const std::vector<Hit>& hits = search_hits();
+        const std::string* add_name = nullptr;
+        Kind add_kind = Kind::Points;
+        for (std::size_t k = 0; k < hits.size(); ++k) {
+            const auto& [kind, list] = objects.lists()[hits[k].kind_index];
+            const std::string& term = list[hits[k].name_index];
+            const Rect row{0, static_cast<int>(40 * k), row_w, 40};
+            const bool inside = row.contains(c.x, c.y);
+            if (inside && left) {
+                add_name = &term;
+                add_kind = kind;
+            }
+            if (row.y >= H) continue;  // below the window: nothing to draw
+            canvas.fill_rect(row, inside ? kResultHover : kind_colour(kind));
+            canvas.draw_image(env_.text.render(object_font, term, kBlack), 0, row.y);
+        }
+        if (add_name != nullptr) {
+            change_input_goal(3);
+            my_objects.list(add_kind).push_back(*add_name);
+        }
+    }
+
+    // 7. "Uložit".
+    {
+        const Rect r{px(x1), px(H - t - p - 100), px(fw), 70};
+        const bool inside = r.contains(c.x, c.y);
+        canvas.rect_outline(r, u, inside ? kFieldFocused : kFieldIdle);
+        const Surface& l = env_.text.render(font, "Uložit", kBlack);
+        canvas.draw_image(l, r.x + r.w / 2 - l.width() / 2, r.y + r.h / 2 - l.height() / 2);
+        if (inside && left && !save_refused_this_press_) {
+            if (save()) return {false, false};
+            save_refused_this_press_ = true;
+            message_width_ = -1;
+        }
+        draw_save_message(r.x, r.y - padding, r.w);
+    }
+
+    // 8. "zahodit".
+    {
+        const Surface& l = env_.text.render(font, "zahodit", kBlack);
+        const FramedButton b = standard_label_button(W - l.width() - 40, H - l.height() - 20, l.width(), "zahodit");
+        if (draw_framed_button(canvas, env_.text, font, in, b)) {
+            my_objects = TermLists::empty_set_lists();
+            object_text.clear();
+            return {false, false};
+        }
+    }
+
+    // 9. A press on a field sends the typing there.
+    if (left) {
+        if (name_field.contains(c.x, c.y)) change_input_goal(1);
+        if (region_field.contains(c.x, c.y)) change_input_goal(2);
+        if (search_field.contains(c.x, c.y)) change_input_goal(3);
+    }
+    return {true, false};
+}

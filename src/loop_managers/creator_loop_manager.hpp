@@ -1,25 +1,69 @@
 #pragma once
-// The set editor: builds a quiz set from the term catalogue.
+// The set editor: builds a quiz set from the term catalogue and saves it as a set file.
 
+#include <cstddef>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "loop_managers/input_capture.hpp"
 #include "loop_managers/screen_env.hpp"
 #include "mapdata/term_lists.hpp"
 #include "platform/event.hpp"
+#include "platform/text.hpp"
 
 class CreatorLoopManager {
 public:
     explicit CreatorLoopManager(ScreenEnv& env);  // reads the catalogue; throws DataError
 
     bool active = false;
-    TermLists objects;  // the catalogue
+    std::string name;       // the set's name, also its file name
+    std::string continent;  // the region text
+    std::size_t max_name_length = 24;  // code points
+    TermLists objects;                 // the catalogue; the main loop replaces it after the term editor
+    TermLists my_objects = TermLists::empty_set_lists();  // the chosen terms, five kinds in set order
+    std::string object_text;  // the search text
     InputCapture input_capture;
+    int input_active = 0;  // 0 none, 1 name, 2 region, 3 search
+    Font& font;            // "monospace" 40
+    Font& object_font;     // "monospace" 20
+    int padding = 6;
+    bool clicked = false;  // latch for removing a chosen term; true while disarmed
+    int text_offset = 0;   // offset of the chosen-terms list, never above 0
 
+    // The wheel scrolls the chosen terms.
     void input(const Event& event);
+    // Sends typing to field i (1 name, 2 region, 3 search) and reloads the capture with its text.
+    void change_input_goal(int i);
     // (stay, open term editor)
     std::pair<bool, bool> update();
 
+    // Why the last press on "Uložit" saved nothing, as shown above the button; empty when saved
+    // or after the next edit or press.
+    [[nodiscard]] const std::string& save_message() const { return save_message_; }
+
 private:
+    struct Hit {
+        std::size_t kind_index;
+        std::size_t name_index;
+    };
+
+    bool save();
+    const std::vector<Hit>& search_hits();
+    void draw_save_message(int x, int bottom, int width);
+
     ScreenEnv& env_;
+
+    // Search cache: the catalogue it was built from, its names lower-cased, and the hits.
+    TermLists searched_catalogue_;
+    std::vector<std::vector<std::string>> lowered_names_;
+    std::string searched_text_;
+    std::vector<Hit> hits_;
+    bool hits_valid_ = false;
+
+    std::string save_message_;
+    std::vector<std::string> message_lines_;  // save_message_ wrapped to message_width_
+    int message_width_ = -1;
+    bool left_was_down_ = false;
+    bool save_refused_this_press_ = false;
 };

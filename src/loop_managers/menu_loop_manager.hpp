@@ -3,19 +3,31 @@
 
 #include <optional>
 #include <utility>
+#include <vector>
 
+#include "loop_managers/menu_buttons.hpp"
 #include "loop_managers/screen_env.hpp"
 #include "mapdata/term_lists.hpp"
 
 class MenuLoopManager {
 public:
+    // Lists the set directory; files that are not valid sets are skipped with a warning.
     explicit MenuLoopManager(ScreenEnv& env);
 
+    int button_height = 70;
+    std::vector<QuizButton> maps;  // in the order of the directory listing
+    NewButton new_b;
+    int items_width = 300;
+    double scroll_pos = 0.0;  // the scrollbar's top edge in window pixels
     bool active = true;
 
     // Draws the menu; returns (0, none) to stay, (1, none) for "Nový kvíz", (2, items) for a chosen set.
     std::pair<int, std::optional<TermLists>> update(int scroll_value);
 
+    // The list offset used by the last update (for tests and the benchmark).
+    [[nodiscard]] int list_offset() const { return offset_; }
+
 private:
     ScreenEnv& env_;
+    int offset_ = 0;
 };
