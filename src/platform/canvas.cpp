@@ -1,0 +1,491 @@
+#include "platform/canvas.hpp"
+
+// AGG's add_path leaves its vertex variables unset until the first vertex arrives.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#include <agg_basics.h>
+#include <agg_conv_stroke.h>
+#include <agg_ellipse.h>
+#include <agg_rasterizer_scanline_aa.h>
+#include <agg_scanline_p.h>
+#pragma GCC diagnostic pop
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <utility>
+
+#include "platform/raster/blend.hpp"
+
+namespace {
+
+constexpr std::uint32_t kAlphaMask = 0xFF000000u;
+
+std::uint32_t pack_colour(Rgb c) { return raster::pack(255, c.r, c.g, c.b); }
+
+// Writes a colour with a coverage into one surface. Alpha targets are painted "over";
+// opaque ones keep their (ignored) alpha.
+template <bool Alpha>
+struct Painter {
+    std::uint32_t* pixels;
+    std::ptrdiff_t stride;
+    int width;
+    int height;
+    std::uint32_t colour;
+
+    Painter(Surface& s, Rgb c) : pixels(s.row(0)), stride(s.stride()), width(s.width()), height(s.height()), colour(pack_colour(c)) {}
+
+    [[nodiscard]] std::uint32_t* row(int y) const { return pixels + static_cast<std::ptrdiff_t>(y) * stride; }
+
+    [[nodiscard]] std::uint32_t mix(std::uint32_t d, std::uint32_t cover) const {
+        if constexpr (Alpha)
+            return raster::blend_over(d, colour, cover);
+        else
+            return raster::blend_keep_alpha(d, colour, cover);
+    }
+
+    void blend(std::uint32_t& d, std::uint32_t cover) const {
+        if (cover >= 255)
+            d = colour;
+        else if (cover != 0)
+            d = mix(d, cover);
+    }
+
+    // A pixel that may lie off the surface.
+    void plot(int x, int y, std::uint32_t cover) const {
+        if (static_cast<unsigned>(x) < static_cast<unsigned>(width) && static_cast<unsigned>(y) < static_cast<unsigned>(height))
+            blend(row(y)[x], cover);
+    }
+
+    void solid_span(int y, int x, int len, std::uint32_t cover) const {
+        std::uint32_t* d = row(y) + x;
+        if (cover >= 255) {
+            std::fill_n(d, len, colour);
+        } else if (cover != 0) {
+            for (int i = 0; i < len; ++i) d[i] = mix(d[i], cover);
+        }
+    }
+
+    void cover_span(int y, int x, int len, const std::uint8_t* covers) const {
+        std::uint32_t* d = row(y) + x;
+        for (int i = 0; i < len; ++i) blend(d[i], covers[i]);
+    }
+};
+
+using Rasterizer = agg::rasterizer_scanline_aa<agg::rasterizer_sl_clip_dbl>;
+
+// A run of a point list as an AGG vertex source: `count` vertices from `start`, wrapping
+// around the end of the list (for the closing segment of a ring).
+class PointRun {
+public:
+    void set(std::span<const Point> points, std::size_t start, std::size_t count) {
+        points_ = points;
+        start_ = start;
+        count_ = count;
+    }
+    void rewind(unsigned) {
+        index_ = start_;
+        emitted_ = 0;
+    }
+    unsigned vertex(double* x, double* y) {
+        if (emitted_ >= count_) return agg::path_cmd_stop;
+        if (index_ >= points_.size()) index_ = 0;
+        const Point& p = points_[index_++];
+        *x = p.x;
+        *y = p.y;
+        return emitted_++ == 0 ? agg::path_cmd_move_to : agg::path_cmd_line_to;
+    }
+
+private:
+    std::span<const Point> points_;
+    std::size_t start_ = 0;
+    std::size_t count_ = 0;
+    std::size_t index_ = 0;
+    std::size_t emitted_ = 0;
+};
+
+// Rasteriser, scanline and stroker kept across calls so that drawing does not allocate once
+// their buffers have grown. One set per thread; canvases are cheap to make.
+struct RasterState {
+    Rasterizer ras;
+    agg::scanline_p8 sl;
+    PointRun run;
+    agg::conv_stroke<PointRun> stroke{run};
+    agg::ellipse ellipse;
+
+    RasterState() {
+        stroke.line_join(agg::round_join);
+        stroke.line_cap(agg::round_cap);
+    }
+};
+
+RasterState& raster_state() {
+    thread_local RasterState state;
+    return state;
+}
+
+void start(Rasterizer& ras, const Surface& s, agg::filling_rule_e rule) {
+    ras.reset();
+    ras.filling_rule(rule);
+    ras.clip_box(0, 0, s.width(), s.height());
+}
+
+// Sweeps what the rasteriser holds into the surface.
+template <bool Alpha>
+void sweep(RasterState& st, Surface& s, Rgb colour) {
+    Rasterizer& ras = st.ras;
+    if (!ras.rewind_scanlines()) return;
+    const Painter<Alpha> painter(s, colour);
+    const int w = s.width();
+    const int h = s.height();
+    if constexpr (Alpha) s.mark_dirty(ras.min_x(), ras.min_y(), ras.max_x() + 1, ras.max_y() + 1);
+    st.sl.reset(ras.min_x(), ras.max_x());
+    while (ras.sweep_scanline(st.sl)) {
+        const int y = st.sl.y();
+        if (y < 0 || y >= h) continue;
+        auto span = st.sl.begin();
+        for (unsigned n = st.sl.num_spans(); n > 0; --n, ++span) {
+            int x = span->x;
+            const bool solid = span->len < 0;
+            int len = solid ? -span->len : span->len;
+            const std::uint8_t* covers = span->covers;
+            if (x < 0) {
+                if (!solid) covers -= x;
+                len += x;
+                x = 0;
+            }
+            len = std::min(len, w - x);
+            if (len <= 0) continue;
+            if (solid)
+                painter.solid_span(y, x, len, *covers);
+            else
+                painter.cover_span(y, x, len, covers);
+        }
+    }
+}
+
+void sweep(RasterState& st, Surface& s, Rgb colour) {
+    if (s.kind() == Surface::Kind::Alpha)
+        sweep<true>(st, s, colour);
+    else
+        sweep<false>(st, s, colour);
+}
+
+struct Bounds {
+    double x0, y0, x1, y1;
+};
+
+Bounds bounds_of(std::span<const Point> points) {
+    Bounds b{points[0].x, points[0].y, points[0].x, points[0].y};
+    for (const Point& p : points) {
+        b.x0 = std::min(b.x0, p.x);
+        b.x1 = std::max(b.x1, p.x);
+        b.y0 = std::min(b.y0, p.y);
+        b.y1 = std::max(b.y1, p.y);
+    }
+    return b;
+}
+
+bool misses(const Bounds& b, const Surface& s, double margin) {
+    return b.x1 < -margin || b.y1 < -margin || b.x0 > s.width() + margin || b.y0 > s.height() + margin;
+}
+
+// ---- one-pixel lines -------------------------------------------------------------------
+
+// Outcode of a point against the line clip window.
+struct ClipWindow {
+    double x0, y0, x1, y1;
+    [[nodiscard]] unsigned code(double x, double y) const {
+        return (x < x0 ? 1u : 0u) | (x > x1 ? 2u : 0u) | (y < y0 ? 4u : 0u) | (y > y1 ? 8u : 0u);
+    }
+};
+
+// Liang-Barsky: cuts the segment to the window; false when nothing of it is inside.
+bool clip_segment(const ClipWindow& win, double& x0, double& y0, double& x1, double& y1) {
+    double t0 = 0.0;
+    double t1 = 1.0;
+    const double dx = x1 - x0;
+    const double dy = y1 - y0;
+    const auto edge = [&](double p, double q) {
+        if (p == 0.0) return q >= 0.0;
+        const double r = q / p;
+        if (p < 0.0) {
+            if (r > t1) return false;
+            if (r > t0) t0 = r;
+        } else {
+            if (r < t0) return false;
+            if (r < t1) t1 = r;
+        }
+        return true;
+    };
+    if (!edge(-dx, x0 - win.x0) || !edge(dx, win.x1 - x0) || !edge(-dy, y0 - win.y0) || !edge(dy, win.y1 - y0))
+        return false;
+    const double ox = x0;
+    const double oy = y0;
+    if (t1 < 1.0) {
+        x1 = ox + t1 * dx;
+        y1 = oy + t1 * dy;
+    }
+    if (t0 > 0.0) {
+        x0 = ox + t0 * dx;
+        y0 = oy + t0 * dy;
+    }
+    return true;
+}
+
+inline std::uint32_t cover_of(double c) { return static_cast<std::uint32_t>(c * 255.0 + 0.5); }
+
+// Xiaolin Wu's line: one pixel per column of the major axis, its intensity split between the
+// two pixels that the line passes between. Integer coordinates are pixel centres here (the
+// caller shifts by half a pixel). A segment draws the columns from its start up to, but not
+// including, its end unless `include_end`, so the segments of a polyline each draw their own
+// columns and a joint is drawn once.
+template <bool Steep, bool Alpha>
+void wu_run(const Painter<Alpha>& p, double x0, double y0, double x1, double y1, bool include_end) {
+    bool include_low = true;
+    bool include_high = include_end;
+    if (x0 > x1) {
+        std::swap(x0, x1);
+        std::swap(y0, y1);
+        std::swap(include_low, include_high);
+    }
+    const double dx = x1 - x0;
+    if (!(dx > 0.0)) return;
+    const int xa = static_cast<int>(include_low ? std::ceil(x0) : std::floor(x0) + 1.0);
+    const int xb = static_cast<int>(include_high ? std::floor(x1) : std::ceil(x1) - 1.0);
+    if (xa > xb) return;
+    const double grad = (y1 - y0) / dx;
+    // The minor coordinate in 16.16 fixed point; clipping keeps it small.
+    std::int64_t fy = std::llround((y0 + grad * (xa - x0)) * 65536.0);
+    const std::int64_t fg = std::llround(grad * 65536.0);
+    for (int x = xa; x <= xb; ++x, fy += fg) {
+        const int m = static_cast<int>(fy >> 16);
+        const auto f = static_cast<std::uint32_t>((fy >> 8) & 0xFF);
+        if constexpr (Steep) {
+            p.plot(m, x, 255 - f);
+            p.plot(m + 1, x, f);
+        } else {
+            p.plot(x, m, 255 - f);
+            p.plot(x, m + 1, f);
+        }
+    }
+}
+
+template <bool Alpha>
+void wu_segment(const Painter<Alpha>& p, double x0, double y0, double x1, double y1, bool include_end) {
+    x0 -= 0.5;
+    y0 -= 0.5;
+    x1 -= 0.5;
+    y1 -= 0.5;
+    if (std::fabs(y1 - y0) > std::fabs(x1 - x0))
+        wu_run<true>(p, y0, x0, y1, x1, include_end);
+    else
+        wu_run<false>(p, x0, y0, x1, y1, include_end);
+}
+
+template <bool Alpha>
+void polyline_1px(Surface& s, std::span<const Point> points, bool closed, Rgb colour) {
+    const Painter<Alpha> painter(s, colour);
+    // Two pixels of margin: a clipped end lies off the surface, so its partial pixel never shows.
+    const ClipWindow win{-2.0, -2.0, s.width() + 2.0, s.height() + 2.0};
+    Bounds drawn{1e300, 1e300, -1e300, -1e300};
+    const std::size_t n = points.size();
+    const std::size_t segments = closed && n > 2 ? n : n - 1;
+    Point a = points[0];
+    unsigned code_a = win.code(a.x, a.y);
+    for (std::size_t i = 0; i < segments; ++i) {
+        const Point b = points[i + 1 == n ? 0 : i + 1];
+        const unsigned code_b = win.code(b.x, b.y);
+        if ((code_a & code_b) == 0) {
+            double x0 = a.x;
+            double y0 = a.y;
+            double x1 = b.x;
+            double y1 = b.y;
+            if ((code_a | code_b) == 0 || clip_segment(win, x0, y0, x1, y1)) {
+                // The last segment of an open line draws its end point too.
+                wu_segment(painter, x0, y0, x1, y1, !closed && i + 1 == segments);
+                if constexpr (Alpha) {
+                    drawn.x0 = std::min({drawn.x0, x0, x1});
+                    drawn.y0 = std::min({drawn.y0, y0, y1});
+                    drawn.x1 = std::max({drawn.x1, x0, x1});
+                    drawn.y1 = std::max({drawn.y1, y0, y1});
+                }
+            }
+        }
+        a = b;
+        code_a = code_b;
+    }
+    if constexpr (Alpha) {
+        if (drawn.x0 <= drawn.x1)
+            s.mark_dirty(static_cast<int>(std::floor(drawn.x0)) - 1, static_cast<int>(std::floor(drawn.y0)) - 1,
+                         static_cast<int>(std::ceil(drawn.x1)) + 1, static_cast<int>(std::ceil(drawn.y1)) + 1);
+    }
+}
+
+// ---- wide lines ------------------------------------------------------------------------
+
+// Strokes the segments of `points` (with the closing one when `closed`) that come near the
+// surface. Round joins and caps make a stroke the union of its segments' capsules, so cutting
+// the path where segments are culled changes nothing that shows.
+void stroke_segments(Surface& s, std::span<const Point> points, bool closed, double width, Rgb colour) {
+    RasterState& st = raster_state();
+    start(st.ras, s, agg::fill_non_zero);
+    st.stroke.width(width);
+    const double margin = width * 0.5 + 2.0;
+    const double left = -margin;
+    const double top = -margin;
+    const double right = s.width() + margin;
+    const double bottom = s.height() + margin;
+    const std::size_t n = points.size();
+    const std::size_t segments = closed ? n : n - 1;
+    const auto near = [&](std::size_t i) {
+        const Point& a = points[i];
+        const Point& b = points[i + 1 == n ? 0 : i + 1];
+        return !(std::max(a.x, b.x) < left || std::min(a.x, b.x) > right || std::max(a.y, b.y) < top ||
+                 std::min(a.y, b.y) > bottom);
+    };
+    std::size_t i = 0;
+    bool any = false;
+    while (i < segments) {
+        if (!near(i)) {
+            ++i;
+            continue;
+        }
+        std::size_t j = i + 1;
+        while (j < segments && near(j)) ++j;
+        st.run.set(points, i, j - i + 1);
+        st.ras.add_path(st.stroke);
+        any = true;
+        i = j;
+    }
+    if (any) sweep(st, s, colour);
+}
+
+// ---- discs -----------------------------------------------------------------------------
+
+// Small discs pixel by pixel: coverage falls linearly over the pixel across the rim.
+template <bool Alpha>
+void small_disc(Surface& s, double cx, double cy, double r, Rgb colour, int x0, int y0, int x1, int y1) {
+    const Painter<Alpha> painter(s, colour);
+    const double inner = r > 0.5 ? (r - 0.5) * (r - 0.5) : -1.0;
+    const double outer = (r + 0.5) * (r + 0.5);
+    for (int y = y0; y <= y1; ++y) {
+        const double dy = y + 0.5 - cy;
+        const double dy2 = dy * dy;
+        std::uint32_t* row = painter.row(y);
+        for (int x = x0; x <= x1; ++x) {
+            const double dx = x + 0.5 - cx;
+            const double d2 = dx * dx + dy2;
+            if (d2 >= outer) continue;
+            if (d2 <= inner) {
+                row[x] = painter.colour;
+                continue;
+            }
+            const double c = std::min(1.0, r + 0.5 - std::sqrt(d2));
+            painter.blend(row[x], cover_of(c));
+        }
+    }
+    if constexpr (Alpha) s.mark_dirty(x0, y0, x1 + 1, y1 + 1);
+}
+
+// Clips an integer rectangle to the surface; false when nothing is left.
+bool clip_rect(const Surface& s, long long x, long long y, long long w, long long h, int& x0, int& y0, int& x1, int& y1) {
+    if (w <= 0 || h <= 0) return false;
+    const long long l = std::max<long long>(x, 0);
+    const long long t = std::max<long long>(y, 0);
+    const long long r = std::min<long long>(x + w, s.width());
+    const long long b = std::min<long long>(y + h, s.height());
+    if (l >= r || t >= b) return false;
+    x0 = static_cast<int>(l);
+    y0 = static_cast<int>(t);
+    x1 = static_cast<int>(r);
+    y1 = static_cast<int>(b);
+    return true;
+}
+
+void fill_box(Surface& s, long long x, long long y, long long w, long long h, Rgb colour) {
+    int x0 = 0;
+    int y0 = 0;
+    int x1 = 0;
+    int y1 = 0;
+    if (!s.valid() || !clip_rect(s, x, y, w, h, x0, y0, x1, y1)) return;
+    const std::uint32_t c = pack_colour(colour);
+    for (int row = y0; row < y1; ++row) std::fill_n(s.row(row) + x0, x1 - x0, c);
+    if (s.kind() == Surface::Kind::Alpha) s.mark_dirty(x0, y0, x1, y1);
+}
+
+}  // namespace
+
+void Canvas::fill_rect(const Rect& rect, Rgb colour) { fill_box(target_, rect.x, rect.y, rect.w, rect.h, colour); }
+
+void Canvas::rect_outline(const Rect& rect, int width, Rgb colour) {
+    if (width <= 0 || rect.w <= 0 || rect.h <= 0) return;
+    const long long x = rect.x;
+    const long long y = rect.y;
+    const long long w = rect.w;
+    const long long h = rect.h;
+    if (2LL * width >= w || 2LL * width >= h) {
+        fill_box(target_, x, y, w, h, colour);
+        return;
+    }
+    fill_box(target_, x, y, w, width, colour);
+    fill_box(target_, x, y + h - width, w, width, colour);
+    fill_box(target_, x, y + width, width, h - 2LL * width, colour);
+    fill_box(target_, x + w - width, y + width, width, h - 2LL * width, colour);
+}
+
+void Canvas::fill_polygon(std::span<const Point> points, Rgb colour) {
+    if (points.size() < 3 || !target_.valid()) return;
+    if (misses(bounds_of(points), target_, 1.0)) return;
+    RasterState& st = raster_state();
+    start(st.ras, target_, agg::fill_even_odd);
+    st.ras.move_to_d(points[0].x, points[0].y);
+    for (std::size_t i = 1; i < points.size(); ++i) st.ras.line_to_d(points[i].x, points[i].y);
+    st.ras.close_polygon();
+    sweep(st, target_, colour);
+}
+
+void Canvas::polygon_outline(std::span<const Point> points, double width, Rgb colour) {
+    if (points.size() < 3 || !(width > 0.0) || !target_.valid()) return;
+    stroke_segments(target_, points, true, width, colour);
+}
+
+void Canvas::aa_polyline(std::span<const Point> points, bool closed, Rgb colour) {
+    if (points.size() < 2 || !target_.valid()) return;
+    if (target_.kind() == Surface::Kind::Alpha)
+        polyline_1px<true>(target_, points, closed, colour);
+    else
+        polyline_1px<false>(target_, points, closed, colour);
+}
+
+void Canvas::thick_polyline(std::span<const Point> points, double width, Rgb colour) {
+    if (points.size() < 2 || !(width > 0.0) || !target_.valid()) return;
+    stroke_segments(target_, points, false, width, colour);
+}
+
+void Canvas::fill_circle(Point centre, double radius, Rgb colour) {
+    if (!(radius > 0.0) || !target_.valid()) return;
+    const double reach = radius + 1.0;
+    if (centre.x + reach < 0.0 || centre.y + reach < 0.0 || centre.x - reach > target_.width() ||
+        centre.y - reach > target_.height())
+        return;
+    if (radius <= 12.0) {
+        const int x0 = std::max(0, static_cast<int>(std::floor(centre.x - radius - 0.5)));
+        const int y0 = std::max(0, static_cast<int>(std::floor(centre.y - radius - 0.5)));
+        const int x1 = std::min(target_.width() - 1, static_cast<int>(std::floor(centre.x + radius + 0.5)));
+        const int y1 = std::min(target_.height() - 1, static_cast<int>(std::floor(centre.y + radius + 0.5)));
+        if (x0 > x1 || y0 > y1) return;
+        if (target_.kind() == Surface::Kind::Alpha)
+            small_disc<true>(target_, centre.x, centre.y, radius, colour, x0, y0, x1, y1);
+        else
+            small_disc<false>(target_, centre.x, centre.y, radius, colour, x0, y0, x1, y1);
+        return;
+    }
+    RasterState& st = raster_state();
+    start(st.ras, target_, agg::fill_non_zero);
+    st.ellipse.init(centre.x, centre.y, radius, radius);
+    st.ras.add_path(st.ellipse);
+    sweep(st, target_, colour);
+}
+
+void Canvas::draw_image(const Surface& image, int x, int y) { composite(image, target_, x, y); }

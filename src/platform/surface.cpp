@@ -1,0 +1,218 @@
+#include "platform/surface.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+#include "platform/raster/blend.hpp"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+constexpr std::uint32_t kOpaqueBlack = 0xFF000000u;
+
+void fill_words(Surface& s, int x0, int y0, int x1, int y1, std::uint32_t value) {
+    if (x0 >= x1 || y0 >= y1) return;
+    const int n = x1 - x0;
+    if (x0 == 0 && n == s.width() && s.stride() == s.width()) {
+        std::fill_n(s.row(y0), static_cast<std::ptrdiff_t>(n) * (y1 - y0), value);
+        return;
+    }
+    for (int y = y0; y < y1; ++y) std::fill_n(s.row(y) + x0, n, value);
+}
+
+// The overlap of `src` placed at (x, y) on `dst`, limited to the source box `box`, in source
+// coordinates. Empty when they do not meet.
+Rect overlap(const Rect& box, const Surface& dst, int x, int y) {
+    const long long x0 = std::max<long long>(box.x, -static_cast<long long>(x));
+    const long long y0 = std::max<long long>(box.y, -static_cast<long long>(y));
+    const long long x1 = std::min<long long>(static_cast<long long>(box.x) + box.w, static_cast<long long>(dst.width()) - x);
+    const long long y1 = std::min<long long>(static_cast<long long>(box.y) + box.h, static_cast<long long>(dst.height()) - y);
+    if (x0 >= x1 || y0 >= y1) return {};
+    return {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
+}
+
+// One row of straight-alpha source pixels blended onto `d` with the effective alpha
+// round(src_alpha * surface_alpha / 255).
+void blend_row_over_opaque(const std::uint32_t* s, std::uint32_t* d, int n, std::uint32_t surface_alpha) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alpha_mask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m128i sa16 = _mm_set1_epi16(static_cast<short>(surface_alpha));
+    const __m128i c128 = _mm_set1_epi16(128);
+    const __m128i c255 = _mm_set1_epi16(255);
+    for (; i + 4 <= n; i += 4) {
+        const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        // Skip four transparent pixels at once: the common case on an overlay.
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(src, alpha_mask), zero)) == 0xFFFF) continue;
+        const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+        for (int half = 0; half < 2; ++half) {
+            const __m128i s16 = half == 0 ? _mm_unpacklo_epi8(src, zero) : _mm_unpackhi_epi8(src, zero);
+            const __m128i d16 = half == 0 ? _mm_unpacklo_epi8(dst, zero) : _mm_unpackhi_epi8(dst, zero);
+            // Per pixel alpha in lane 3 (BGRA order): spread it to all four lanes.
+            __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xFF), 0xFF);
+            a = _mm_mullo_epi16(a, sa16);
+            a = _mm_add_epi16(a, c128);
+            a = _mm_srli_epi16(_mm_add_epi16(a, _mm_srli_epi16(a, 8)), 8);
+            const __m128i na = _mm_sub_epi16(c255, a);
+            __m128i v = _mm_add_epi16(_mm_mullo_epi16(s16, a), _mm_mullo_epi16(d16, na));
+            v = _mm_add_epi16(v, c128);
+            v = _mm_srli_epi16(_mm_add_epi16(v, _mm_srli_epi16(v, 8)), 8);
+            if (half == 0)
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(d + i), _mm_or_si128(_mm_packus_epi16(v, zero), alpha_mask));
+            else
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(d + i + 2), _mm_or_si128(_mm_packus_epi16(v, zero), alpha_mask));
+        }
+    }
+#endif
+    for (; i < n; ++i) {
+        const std::uint32_t p = s[i];
+        if ((p >> 24) == 0) continue;
+        const std::uint32_t a = raster::mul255(p >> 24, surface_alpha);
+        if (a != 0) d[i] = raster::blend_keep_alpha(d[i], p, a) | kOpaqueBlack;
+    }
+}
+
+void blend_row_over_alpha(const std::uint32_t* s, std::uint32_t* d, int n, std::uint32_t surface_alpha) {
+    for (int i = 0; i < n; ++i) {
+        const std::uint32_t p = s[i];
+        if ((p >> 24) == 0) continue;
+        const std::uint32_t a = raster::mul255(p >> 24, surface_alpha);
+        if (a != 0) d[i] = raster::blend_over(d[i], p, a);
+    }
+}
+
+}  // namespace
+
+Surface::Surface(int width, int height, Kind kind) : owned_(true), width_(width), height_(height), kind_(kind) {
+    if (width < 0 || height < 0) throw std::invalid_argument("Surface: negative size");
+    if (width == 0 || height == 0) return;  // nothing to hold; valid() is false
+    sdl_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (sdl_ == nullptr) throw std::bad_alloc();
+    SDL_SetSurfaceBlendMode(sdl_, kind == Kind::Alpha ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    pixels_ = static_cast<std::uint32_t*>(sdl_->pixels);
+    stride_ = sdl_->pitch / 4;
+    if (kind == Kind::Opaque)
+        fill_words(*this, 0, 0, width_, height_, kOpaqueBlack);
+    else
+        fill_words(*this, 0, 0, width_, height_, 0);
+}
+
+Surface Surface::wrap(SDL_Surface* surface) {
+    if (surface == nullptr) throw std::invalid_argument("Surface::wrap: no surface");
+    const SDL_PixelFormat* f = surface->format;
+    if (f->BytesPerPixel != 4 || f->Rmask != 0x00FF0000u || f->Gmask != 0x0000FF00u || f->Bmask != 0x000000FFu ||
+        surface->pitch % 4 != 0)
+        throw std::invalid_argument(std::string("Surface::wrap: unsupported pixel format ") +
+                                    SDL_GetPixelFormatName(f->format));
+    Surface s;
+    s.sdl_ = surface;
+    s.owned_ = false;
+    s.pixels_ = static_cast<std::uint32_t*>(surface->pixels);
+    s.width_ = surface->w;
+    s.height_ = surface->h;
+    s.stride_ = surface->pitch / 4;
+    s.kind_ = Kind::Opaque;
+    return s;
+}
+
+Surface::Surface(Surface&& other) noexcept
+    : sdl_(std::exchange(other.sdl_, nullptr)),
+      owned_(std::exchange(other.owned_, false)),
+      pixels_(std::exchange(other.pixels_, nullptr)),
+      width_(std::exchange(other.width_, 0)),
+      height_(std::exchange(other.height_, 0)),
+      stride_(std::exchange(other.stride_, 0)),
+      kind_(other.kind_),
+      surface_alpha_(std::exchange(other.surface_alpha_, std::uint8_t{255})),
+      dirty_(std::exchange(other.dirty_, Rect{})) {}
+
+Surface& Surface::operator=(Surface&& other) noexcept {
+    if (this != &other) {
+        Surface moved(std::move(other));
+        std::swap(sdl_, moved.sdl_);
+        std::swap(owned_, moved.owned_);
+        std::swap(pixels_, moved.pixels_);
+        std::swap(width_, moved.width_);
+        std::swap(height_, moved.height_);
+        std::swap(stride_, moved.stride_);
+        std::swap(kind_, moved.kind_);
+        std::swap(surface_alpha_, moved.surface_alpha_);
+        std::swap(dirty_, moved.dirty_);
+    }
+    return *this;
+}
+
+Surface::~Surface() {
+    if (owned_ && sdl_ != nullptr) SDL_FreeSurface(sdl_);
+}
+
+void Surface::fill(Rgb colour) {
+    if (!valid()) return;
+    fill_words(*this, 0, 0, width_, height_, raster::pack(255, colour.r, colour.g, colour.b));
+    if (kind_ == Kind::Alpha) mark_all_dirty();
+}
+
+void Surface::clear() {
+    if (!valid()) return;
+    if (kind_ == Kind::Opaque) {
+        fill_words(*this, 0, 0, width_, height_, kOpaqueBlack);
+        return;
+    }
+    fill_words(*this, dirty_.x, dirty_.y, dirty_.x + dirty_.w, dirty_.y + dirty_.h, 0);
+    dirty_ = {};
+}
+
+void Surface::mark_dirty(int x0, int y0, int x1, int y1) {
+    x0 = std::max(x0, 0);
+    y0 = std::max(y0, 0);
+    x1 = std::min(x1, width_);
+    y1 = std::min(y1, height_);
+    if (x0 >= x1 || y0 >= y1) return;
+    if (dirty_.w > 0 && dirty_.h > 0) {
+        x0 = std::min(x0, dirty_.x);
+        y0 = std::min(y0, dirty_.y);
+        x1 = std::max(x1, dirty_.x + dirty_.w);
+        y1 = std::max(y1, dirty_.y + dirty_.h);
+    }
+    dirty_ = {x0, y0, x1 - x0, y1 - y0};
+}
+
+void composite(const Surface& src, Surface& dst, int x, int y) {
+    if (!src.valid() || !dst.valid() || &src == &dst) return;
+    const bool alpha_src = src.kind() == Surface::Kind::Alpha;
+    const Rect box = overlap(alpha_src ? src.dirty() : Rect{0, 0, src.width(), src.height()}, dst, x, y);
+    if (box.w <= 0 || box.h <= 0) return;
+    const bool alpha_dst = dst.kind() == Surface::Kind::Alpha;
+    if (!alpha_src) {
+        for (int r = 0; r < box.h; ++r) {
+            std::uint32_t* d = dst.row(y + box.y + r) + x + box.x;
+            std::memcpy(d, src.row(box.y + r) + box.x, static_cast<std::size_t>(box.w) * 4);
+            if (alpha_dst) {
+                // An opaque source may hold anything in its ignored alpha byte.
+                for (int i = 0; i < box.w; ++i) d[i] |= kOpaqueBlack;
+            }
+        }
+    } else {
+        const std::uint32_t sa = src.surface_alpha();
+        if (sa == 0) return;
+        for (int r = 0; r < box.h; ++r) {
+            const std::uint32_t* s = src.row(box.y + r) + box.x;
+            std::uint32_t* d = dst.row(y + box.y + r) + x + box.x;
+            if (alpha_dst)
+                blend_row_over_alpha(s, d, box.w, sa);
+            else
+                blend_row_over_opaque(s, d, box.w, sa);
+        }
+    }
+    if (alpha_dst) dst.mark_dirty(x + box.x, y + box.y, x + box.x + box.w, y + box.y + box.h);
+}

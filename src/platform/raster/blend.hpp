@@ -1,0 +1,51 @@
+#pragma once
+// Pixel blending on 0xAARRGGBB words. Opaque targets keep their alpha; alpha targets hold
+// straight (not premultiplied) colour and are painted "over".
+
+#include <cstdint>
+
+namespace raster {
+
+// round(v / 255) for 0 <= v <= 255 * 255, exactly.
+constexpr std::uint32_t div255(std::uint32_t v) {
+    v += 128;
+    return (v + (v >> 8)) >> 8;
+}
+
+// round(x * y / 255) for bytes.
+constexpr std::uint32_t mul255(std::uint32_t x, std::uint32_t y) { return div255(x * y); }
+
+constexpr std::uint32_t pack(std::uint32_t a, std::uint32_t r, std::uint32_t g, std::uint32_t b) {
+    return (a << 24) | (r << 16) | (g << 8) | b;
+}
+
+// Colour `src` (alpha ignored) over `dst` with coverage `a`, per channel
+// round((src * a + dst * (255 - a)) / 255). The alpha of `dst` is kept.
+constexpr std::uint32_t blend_keep_alpha(std::uint32_t dst, std::uint32_t src, std::uint32_t a) {
+    const std::uint32_t na = 255 - a;
+    std::uint32_t rb = (src & 0xFF00FFu) * a + (dst & 0xFF00FFu) * na + 0x800080u;
+    rb = ((rb + ((rb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
+    std::uint32_t g = ((src >> 8) & 0xFFu) * a + ((dst >> 8) & 0xFFu) * na + 0x80u;
+    g = ((g + (g >> 8)) >> 8) & 0xFFu;
+    return (dst & 0xFF000000u) | rb | (g << 8);
+}
+
+// Colour `src` (alpha ignored) with coverage `a` painted over a straight-alpha pixel.
+// Over transparent it gives the colour with alpha `a`; over opaque it equals blend_keep_alpha.
+inline std::uint32_t blend_over(std::uint32_t dst, std::uint32_t src, std::uint32_t a) {
+    const std::uint32_t da = dst >> 24;
+    if (a == 255 || da == 0) return (src & 0x00FFFFFFu) | (a << 24);
+    if (da == 255) return blend_keep_alpha(dst, src, a);
+    // out_a = a + da (1 - a); out_c = (c a + d da (1 - a)) / out_a, in 0..255 units.
+    const std::uint32_t dw = da * (255 - a);             // destination weight, x255
+    const std::uint32_t sw = a * 255;                     // source weight, x255
+    const std::uint32_t ow = sw + dw;                     // out alpha, x255
+    const auto chan = [&](int shift) {
+        const std::uint32_t s = (src >> shift) & 0xFFu;
+        const std::uint32_t d = (dst >> shift) & 0xFFu;
+        return (s * sw + d * dw + ow / 2) / ow;
+    };
+    return pack(div255(ow), chan(16), chan(8), chan(0));
+}
+
+}  // namespace raster

@@ -1,0 +1,417 @@
+#include "platform/canvas.hpp"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+constexpr Rgb kBg{0, 0, 0};
+constexpr Rgb kInk{255, 255, 255};
+
+std::uint32_t opaque(Rgb c) { return 0xFF000000u | (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b; }
+
+// Coverage of a pixel drawn in white on black, 0 to 1.
+double coverage(const Surface& s, int x, int y) { return (s.pixel(x, y) & 0xFF) / 255.0; }
+
+// A small opaque black surface, the usual fixture of these tests.
+struct Board {
+    Surface surface;
+    Canvas canvas;
+    explicit Board(int w = 20, int h = 20, Surface::Kind kind = Surface::Kind::Opaque)
+        : surface(w, h, kind), canvas(surface) {}
+    [[nodiscard]] bool untouched() const {
+        const std::uint32_t blank = surface.kind() == Surface::Kind::Opaque ? 0xFF000000u : 0u;
+        for (int y = 0; y < surface.height(); ++y)
+            for (int x = 0; x < surface.width(); ++x)
+                if (surface.pixel(x, y) != blank) return false;
+        return true;
+    }
+    [[nodiscard]] double total() const {
+        double sum = 0;
+        for (int y = 0; y < surface.height(); ++y)
+            for (int x = 0; x < surface.width(); ++x) sum += coverage(surface, x, y);
+        return sum;
+    }
+};
+
+// ---- fill_polygon --------------------------------------------------------------------------
+
+TEST(FillPolygon, IntegerRectangleCoversExactlyItsPixels) {
+    Board b;
+    const std::vector<Point> ring{{3, 4}, {15, 4}, {15, 11}, {3, 11}};
+    b.canvas.fill_polygon(ring, {100, 155, 100});
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x) {
+            const bool inside = x >= 3 && x < 15 && y >= 4 && y < 11;
+            ASSERT_EQ(b.surface.pixel(x, y), inside ? opaque({100, 155, 100}) : 0xFF000000u) << x << "," << y;
+        }
+}
+
+TEST(FillPolygon, EvenOddLeavesTheDoublyWoundPartEmpty) {
+    Board b;
+    // An outer square and an inner one wound the same way, joined into one ring: under the
+    // non-zero rule the inner square would be filled.
+    const std::vector<Point> ring{{0, 0}, {16, 0}, {16, 16}, {0, 16}, {0, 0}, {4, 4}, {12, 4}, {12, 12}, {4, 12}, {4, 4}};
+    b.canvas.fill_polygon(ring, kInk);
+    EXPECT_EQ(coverage(b.surface, 8, 8), 0.0);
+    EXPECT_EQ(coverage(b.surface, 2, 8), 1.0);
+    EXPECT_EQ(coverage(b.surface, 14, 14), 1.0);
+}
+
+TEST(FillPolygon, EdgesThroughPixelsArePartial) {
+    Board b;
+    const std::vector<Point> ring{{2.5, 2}, {10.25, 2}, {10.25, 8}, {2.5, 8}};
+    b.canvas.fill_polygon(ring, kInk);
+    EXPECT_NEAR(coverage(b.surface, 2, 5), 0.5, 0.02);
+    EXPECT_NEAR(coverage(b.surface, 10, 5), 0.25, 0.02);
+    EXPECT_EQ(coverage(b.surface, 5, 5), 1.0);
+    EXPECT_EQ(coverage(b.surface, 1, 5), 0.0);
+    EXPECT_NEAR(b.total(), 7.75 * 6, 0.1);
+}
+
+TEST(FillPolygon, FarOffSurfaceDrawsNothing) {
+    Board b;
+    const std::vector<Point> far{{1e7, 1e7}, {1.1e7, 1e7}, {1.05e7, 1.2e7}};
+    b.canvas.fill_polygon(far, kInk);
+    const std::vector<Point> left{{-1e7, -3e7}, {-1e6, 0}, {-5e6, 4e7}};
+    b.canvas.fill_polygon(left, kInk);
+    EXPECT_TRUE(b.untouched());
+}
+
+TEST(FillPolygon, HugeCoordinatesAroundTheSurfaceFillIt) {
+    Board b;
+    // A triangle with corners around 1e7 that contains the whole surface.
+    const std::vector<Point> ring{{-1e7, -1e7}, {3e7, -1e7}, {-1e7, 3e7}};
+    b.canvas.fill_polygon(ring, kInk);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x) ASSERT_EQ(b.surface.pixel(x, y), opaque(kInk)) << x << "," << y;
+    // And a band crossing it, with its far ends a million pixels away.
+    Board c;
+    const std::vector<Point> band{{-1e6, 5}, {1e6, 5}, {1e6, 9}, {-1e6, 9}};
+    c.canvas.fill_polygon(band, kInk);
+    EXPECT_EQ(coverage(c.surface, 0, 5), 1.0);
+    EXPECT_EQ(coverage(c.surface, 19, 8), 1.0);
+    EXPECT_EQ(coverage(c.surface, 10, 4), 0.0);
+    EXPECT_EQ(coverage(c.surface, 10, 9), 0.0);
+}
+
+TEST(FillPolygon, FewerThanThreePointsDrawNothing) {
+    Board b;
+    const std::vector<Point> two{{0, 0}, {20, 20}};
+    b.canvas.fill_polygon(two, kInk);
+    b.canvas.fill_polygon({}, kInk);
+    EXPECT_TRUE(b.untouched());
+}
+
+TEST(FillPolygon, OnAnAlphaSurfaceTheColourIsOpaqueAndTheDirtyBoxGrows) {
+    Board b(20, 20, Surface::Kind::Alpha);
+    const std::vector<Point> ring{{3, 4}, {9.5, 4}, {9.5, 8}, {3, 8}};
+    b.canvas.fill_polygon(ring, {10, 20, 30});
+    EXPECT_EQ(b.surface.pixel(5, 5), 0xFF0A141Eu);
+    // The half-covered column keeps the colour and carries the coverage in its alpha.
+    EXPECT_EQ(b.surface.pixel(9, 5) & 0xFFFFFFu, 0x0A141Eu);
+    EXPECT_NEAR(alpha_of(b.surface.pixel(9, 5)), 128, 2);
+    EXPECT_EQ(b.surface.pixel(12, 5), 0u);
+    const Rect d = b.surface.dirty();
+    EXPECT_TRUE(d.contains(3, 4) && d.contains(9, 7));
+    EXPECT_LE(d.w * d.h, 9 * 6);
+}
+
+// ---- aa_polyline ---------------------------------------------------------------------------
+
+TEST(AaPolyline, HorizontalVerticalAndDiagonalLinesHitTheirPixels) {
+    {
+        Board b;
+        const std::vector<Point> line{{2.5, 5.5}, {12.5, 5.5}};
+        b.canvas.aa_polyline(line, false, kInk);
+        for (int x = 2; x <= 12; ++x) EXPECT_EQ(coverage(b.surface, x, 5), 1.0) << x;
+        EXPECT_NEAR(b.total(), 11.0, 1e-9);  // one pixel per column, both ends included
+    }
+    {
+        Board b;
+        const std::vector<Point> line{{7.5, 1.5}, {7.5, 15.5}};
+        b.canvas.aa_polyline(line, false, kInk);
+        for (int y = 1; y <= 15; ++y) EXPECT_EQ(coverage(b.surface, 7, y), 1.0) << y;
+        EXPECT_NEAR(b.total(), 15.0, 1e-9);
+    }
+    {
+        Board b;
+        const std::vector<Point> line{{12.5, 12.5}, {2.5, 2.5}};  // drawn backwards
+        b.canvas.aa_polyline(line, false, kInk);
+        for (int k = 2; k <= 12; ++k) EXPECT_EQ(coverage(b.surface, k, k), 1.0) << k;
+        EXPECT_NEAR(b.total(), 11.0, 1e-9);
+    }
+}
+
+TEST(AaPolyline, LineBetweenPixelRowsSplitsItsCoverage) {
+    Board b;
+    const std::vector<Point> line{{2.5, 6.0}, {12.5, 6.25}};
+    b.canvas.aa_polyline(line, false, kInk);
+    // Row 5 holds the part above y = 6, row 6 the part below: together one pixel per column.
+    for (int x = 3; x <= 11; ++x) {
+        EXPECT_NEAR(coverage(b.surface, x, 5) + coverage(b.surface, x, 6), 1.0, 0.01) << x;
+        EXPECT_GT(coverage(b.surface, x, 5), 0.2) << x;
+    }
+    EXPECT_GT(coverage(b.surface, 4, 5), coverage(b.surface, 10, 5));
+}
+
+TEST(AaPolyline, FarOutsideDrawsNothingAndFarEndsClipCorrectly) {
+    Board b;
+    const std::vector<Point> away{{-1e7, -5e6}, {-1e6, 3e6}, {2e7, -4e6}, {5e7, 5e7}};
+    b.canvas.aa_polyline(away, true, kInk);
+    EXPECT_TRUE(b.untouched());
+    // A line from -1e7 to 1e7 through row 5: every column of that row, nothing else.
+    const std::vector<Point> across{{-1e7, 5.5}, {1e7, 5.5}};
+    b.canvas.aa_polyline(across, false, kInk);
+    for (int x = 0; x < 20; ++x) EXPECT_EQ(coverage(b.surface, x, 5), 1.0) << x;
+    EXPECT_NEAR(b.total(), 20.0, 0.01);
+}
+
+TEST(AaPolyline, ClosedAddsTheSegmentBackToTheFirstPoint) {
+    const std::vector<Point> tri{{2.5, 2.5}, {16.5, 2.5}, {16.5, 16.5}};
+    Board open;
+    open.canvas.aa_polyline(tri, false, kInk);
+    Board closed;
+    closed.canvas.aa_polyline(tri, true, kInk);
+    EXPECT_EQ(coverage(open.surface, 9, 9), 0.0);    // on the closing diagonal
+    EXPECT_EQ(coverage(closed.surface, 9, 9), 1.0);
+    EXPECT_EQ(coverage(closed.surface, 9, 2), 1.0);
+    EXPECT_EQ(coverage(open.surface, 9, 2), 1.0);
+}
+
+TEST(AaPolyline, JointsAreDrawnOnce) {
+    struct Case {
+        const char* name;
+        std::vector<Point> points;
+        bool closed;
+        double total;
+    };
+    const std::vector<Case> cases{
+        {"joint inside a pixel", {{2.5, 5.5}, {7.3, 5.5}, {12.5, 5.5}}, false, 11.0},
+        {"many short segments", {{2.5, 5.5}, {3.2, 5.5}, {3.9, 5.5}, {5.0, 5.5}, {8.5, 5.5}, {12.5, 5.5}}, false, 11.0},
+        {"backwards", {{12.5, 5.5}, {9.1, 5.5}, {2.5, 5.5}}, false, 11.0},
+        {"closed square", {{2.5, 2.5}, {12.5, 2.5}, {12.5, 12.5}, {2.5, 12.5}}, true, 40.0},
+    };
+    for (const Case& c : cases) {
+        Board b;
+        b.canvas.aa_polyline(c.points, c.closed, kInk);
+        EXPECT_NEAR(b.total(), c.total, 1e-9) << c.name;
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 20; ++x) {
+                const double v = coverage(b.surface, x, y);
+                EXPECT_TRUE(v == 0.0 || v == 1.0) << c.name << " at " << x << "," << y << ": " << v;
+            }
+    }
+}
+
+TEST(AaPolyline, FewerThanTwoPointsDrawNothing) {
+    Board b;
+    const std::vector<Point> one{{5, 5}};
+    b.canvas.aa_polyline(one, true, kInk);
+    EXPECT_TRUE(b.untouched());
+}
+
+TEST(AaPolyline, OnAnAlphaSurfaceTheLineIsItsColourWithCoverageAlpha) {
+    Board b(20, 20, Surface::Kind::Alpha);
+    const std::vector<Point> line{{2.5, 5.0}, {12.5, 5.0}};  // between rows 4 and 5
+    b.canvas.aa_polyline(line, false, {0, 0, 200});
+    EXPECT_EQ(b.surface.pixel(6, 4) & 0xFFFFFFu, 200u);
+    EXPECT_NEAR(alpha_of(b.surface.pixel(6, 4)), 128, 1);
+    EXPECT_NEAR(alpha_of(b.surface.pixel(6, 5)), 128, 1);
+    const Rect d = b.surface.dirty();
+    EXPECT_TRUE(d.contains(2, 4) && d.contains(12, 5));
+    EXPECT_LE(d.w, 14);
+    EXPECT_LE(d.h, 5);
+}
+
+// ---- thick_polyline and polygon_outline ----------------------------------------------------
+
+TEST(ThickPolyline, CoversABandOfItsWidthWithRoundCaps) {
+    Board b(30, 20);
+    const std::vector<Point> line{{5, 10}, {25, 10}};
+    b.canvas.thick_polyline(line, 4, kInk);
+    for (int x = 6; x < 24; ++x) {
+        for (int y = 8; y < 12; ++y) ASSERT_EQ(coverage(b.surface, x, y), 1.0) << x << "," << y;
+        EXPECT_EQ(coverage(b.surface, x, 7), 0.0) << x;
+        EXPECT_EQ(coverage(b.surface, x, 12), 0.0) << x;
+    }
+    EXPECT_GT(coverage(b.surface, 4, 9), 0.95);  // inside the round cap
+    // The corner that a square cap would fill is only partly covered by the round one.
+    EXPECT_GT(coverage(b.surface, 3, 8), 0.1);
+    EXPECT_LT(coverage(b.surface, 3, 8), 0.5);
+    EXPECT_EQ(coverage(b.surface, 1, 10), 0.0);
+}
+
+TEST(ThickPolyline, TurnsAreJoinedRound) {
+    Board b(30, 30);
+    const std::vector<Point> line{{5, 5}, {20, 5}, {20, 25}};
+    b.canvas.thick_polyline(line, 10, kInk);
+    EXPECT_EQ(coverage(b.surface, 22, 2), 1.0);   // the round join fills the outer corner
+    EXPECT_EQ(coverage(b.surface, 24, 0), 0.0);   // a miter would reach here
+    EXPECT_EQ(coverage(b.surface, 12, 12), 0.0);  // inside the turn, beyond the band
+}
+
+TEST(ThickPolyline, SegmentsFarOffTheSurfaceAreCulledWithoutLosingTheVisibleOnes) {
+    Board b(40, 20);
+    // Many points far away, a visible stretch, more far points, another visible stretch.
+    std::vector<Point> line;
+    for (int i = 0; i < 50000; ++i) line.push_back({-1e6 - i * 10.0, 1e6 + i * 3.0});
+    line.push_back({2, 5});
+    line.push_back({18, 5});
+    for (int i = 0; i < 50000; ++i) line.push_back({3e6 + i * 10.0, -2e6});
+    line.push_back({22, 15});
+    line.push_back({38, 15});
+    b.canvas.thick_polyline(line, 4, kInk);
+    EXPECT_EQ(coverage(b.surface, 10, 5), 1.0);
+    EXPECT_EQ(coverage(b.surface, 30, 15), 1.0);
+    // The long segments joining the stretches pass nowhere near this pixel.
+    EXPECT_EQ(coverage(b.surface, 10, 15), 0.0);
+}
+
+TEST(ThickPolyline, ThroughHugeCoordinatesDrawsTheVisiblePart) {
+    Board b(30, 20);
+    const std::vector<Point> line{{-1e7, 10}, {1e7, 10}};
+    b.canvas.thick_polyline(line, 5, kInk);
+    for (int x = 0; x < 30; ++x) {
+        EXPECT_EQ(coverage(b.surface, x, 9), 1.0) << x;
+        EXPECT_EQ(coverage(b.surface, x, 10), 1.0) << x;
+        EXPECT_EQ(coverage(b.surface, x, 6), 0.0) << x;
+    }
+}
+
+TEST(PolygonOutline, DrawsEveryEdgeIncludingTheClosingOne) {
+    Board b(40, 40);
+    const std::vector<Point> ring{{10, 10}, {30, 10}, {30, 30}, {10, 30}};
+    b.canvas.polygon_outline(ring, 4, kInk);
+    EXPECT_EQ(coverage(b.surface, 20, 10), 1.0);  // top
+    EXPECT_EQ(coverage(b.surface, 30, 20), 1.0);  // right
+    EXPECT_EQ(coverage(b.surface, 9, 20), 1.0);   // left: the closing edge
+    EXPECT_EQ(coverage(b.surface, 20, 20), 0.0);  // inside
+    EXPECT_EQ(coverage(b.surface, 20, 5), 0.0);   // outside
+    const std::vector<Point> two{{0, 0}, {5, 5}};
+    Board c;
+    c.canvas.polygon_outline(two, 4, kInk);
+    EXPECT_TRUE(c.untouched());
+}
+
+// ---- fill_circle ---------------------------------------------------------------------------
+
+TEST(FillCircle, DiscsOfTheRadiiInUse) {
+    for (double r : {1.0, 1.5, 2.0, 3.5, 5.0, 7.0, 10.0, 20.0}) {
+        Board b(60, 60);
+        const Point c{30.3, 29.6};
+        b.canvas.fill_circle(c, r, kInk);
+        EXPECT_EQ(coverage(b.surface, 30, 29), 1.0) << r;
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 60; ++x) {
+                const double d = std::hypot(x + 0.5 - c.x, y + 0.5 - c.y);
+                if (d > r + 1.0) {
+                    ASSERT_EQ(coverage(b.surface, x, y), 0.0) << "r " << r << " at " << x << "," << y;
+                }
+                if (d < r - 1.0) {
+                    ASSERT_EQ(coverage(b.surface, x, y), 1.0) << "r " << r << " at " << x << "," << y;
+                }
+            }
+        const double area = M_PI * r * r;
+        EXPECT_NEAR(b.total(), area, 0.1 * area) << r;
+    }
+}
+
+TEST(FillCircle, ClipsAtTheBorderAndIgnoresFarCentres) {
+    Board b;
+    b.canvas.fill_circle({1e7, 5}, 5, kInk);
+    b.canvas.fill_circle({5, -1e9}, 10, kInk);
+    b.canvas.fill_circle({5, 5}, 0, kInk);
+    EXPECT_TRUE(b.untouched());
+    b.canvas.fill_circle({-2, 19.5}, 5, kInk);
+    EXPECT_EQ(coverage(b.surface, 0, 19), 1.0);
+    EXPECT_EQ(coverage(b.surface, 10, 10), 0.0);
+}
+
+TEST(FillCircle, OnAnAlphaSurfaceGrowsTheDirtyBoxToTheDisc) {
+    Board b(40, 40, Surface::Kind::Alpha);
+    b.canvas.fill_circle({20, 20}, 3.5, {209, 49, 245});
+    EXPECT_EQ(b.surface.pixel(20, 20), opaque({209, 49, 245}));
+    const Rect d = b.surface.dirty();
+    EXPECT_TRUE(d.contains(16, 20) && d.contains(23, 20) && d.contains(20, 16) && d.contains(20, 23));
+    EXPECT_LE(d.w, 9);
+    EXPECT_LE(d.h, 9);
+}
+
+// ---- rectangles and images -----------------------------------------------------------------
+
+TEST(Rects, OutlineLiesInsideTheRectangle) {
+    Board b(16, 16);
+    b.canvas.rect_outline({2, 3, 10, 8}, 2, kInk);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const bool in_rect = x >= 2 && x < 12 && y >= 3 && y < 11;
+            const bool in_hole = x >= 4 && x < 10 && y >= 5 && y < 9;
+            ASSERT_EQ(coverage(b.surface, x, y), in_rect && !in_hole ? 1.0 : 0.0) << x << "," << y;
+        }
+}
+
+TEST(Rects, OutlineWiderThanHalfFillsAndZeroWidthDrawsNothing) {
+    Board b(16, 16);
+    b.canvas.rect_outline({2, 2, 6, 6}, 0, kInk);
+    EXPECT_TRUE(b.untouched());
+    b.canvas.rect_outline({2, 2, 6, 6}, 3, kInk);
+    for (int y = 2; y < 8; ++y)
+        for (int x = 2; x < 8; ++x) EXPECT_EQ(coverage(b.surface, x, y), 1.0);
+    EXPECT_NEAR(b.total(), 36.0, 1e-9);
+}
+
+TEST(Rects, FillIsClippedEvenForExtremeRectangles) {
+    Board b(10, 10);
+    b.canvas.fill_rect({-5, -5, 8, 7}, kInk);
+    EXPECT_NEAR(b.total(), 3 * 2, 1e-9);
+    Board c(10, 10);
+    c.canvas.fill_rect({INT_MAX - 5, 0, INT_MAX, 10}, kInk);
+    c.canvas.fill_rect({INT_MIN, INT_MIN, 10, 10}, kInk);
+    c.canvas.fill_rect({3, 3, -4, 4}, kInk);
+    EXPECT_TRUE(c.untouched());
+    Board d(10, 10);
+    d.canvas.fill_rect({INT_MIN / 2, 4, INT_MAX, 2}, kInk);
+    EXPECT_NEAR(d.total(), 20.0, 1e-9);
+}
+
+TEST(Rects, OnAnAlphaSurfaceTheyAreOpaqueAndDirty) {
+    Board b(20, 20, Surface::Kind::Alpha);
+    b.canvas.rect_outline({4, 5, 10, 6}, 2, {120, 100, 100});
+    EXPECT_EQ(b.surface.pixel(4, 5), opaque({120, 100, 100}));
+    EXPECT_EQ(b.surface.pixel(8, 8), 0u);
+    EXPECT_EQ(b.surface.dirty(), (Rect{4, 5, 10, 6}));
+}
+
+TEST(DrawImage, BlendsByAlphaAtItsPositionAndClips) {
+    Surface image(3, 2, Surface::Kind::Alpha);
+    image.row(0)[0] = 0xFFFFFFFFu;
+    image.row(1)[2] = 0x80FFFFFFu;
+    image.mark_all_dirty();
+    Board b(6, 6);
+    b.canvas.draw_image(image, 2, 3);
+    EXPECT_EQ(coverage(b.surface, 2, 3), 1.0);
+    EXPECT_NEAR(coverage(b.surface, 4, 4), 128 / 255.0, 1 / 255.0);
+    EXPECT_NEAR(b.total(), 1 + 128 / 255.0, 2 / 255.0);
+    Board c(6, 6);
+    c.canvas.draw_image(image, -2, -1);  // only pixel (2, 1) of the image lands, at (0, 0)
+    EXPECT_NEAR(coverage(c.surface, 0, 0), 128 / 255.0, 1 / 255.0);
+    EXPECT_NEAR(c.total(), 128 / 255.0, 2 / 255.0);
+    const Surface empty(0, 30, Surface::Kind::Alpha);
+    c.canvas.draw_image(empty, 1, 1);  // an empty text: nothing, and no fault
+}
+
+TEST(DrawImage, OntoAnAlphaSurfaceKeepsTheTextColour) {
+    Surface image(2, 1, Surface::Kind::Alpha);
+    image.row(0)[0] = 0x80102030u;
+    image.mark_all_dirty();
+    Board b(4, 4, Surface::Kind::Alpha);
+    b.canvas.draw_image(image, 1, 1);
+    EXPECT_EQ(b.surface.pixel(1, 1), 0x80102030u);
+    EXPECT_TRUE(b.surface.dirty().contains(1, 1));
+}
+
+}  // namespace
