@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "main/app.hpp"
 #include "platform/input.hpp"
 #include "platform/text.hpp"
@@ -16,6 +18,7 @@ protected:
         write_test_file(maps / "terms.json",
                         R"({"polygons": ["Česko"], "blue_polygons": [], "points": [], "lines": [], "new_polygons": []})");
         std::filesystem::create_directories(maps / "learning_sets");
+        app_.emplace(env, high, medium, low, Rng(1));
     }
 
     TempDir dir;
@@ -25,50 +28,51 @@ protected:
     TextRenderer text;
     ScreenEnv env{window, input, text, maps};
     MapData high, medium, low;
-    App app{env, high, medium, low, Rng(1)};
+    std::optional<App> app_;
+    App& app() { return *app_; }
 };
 
 TEST_F(AppTest, WheelAmountIsThatOfTheLastEventAndRepeatsInFramesWithoutEvents) {
-    EXPECT_EQ(app.wheel_amount(), 0) << "before any event";
-    app.frame({Event::wheel(2)});
-    EXPECT_EQ(app.wheel_amount(), 2);
-    app.frame({});
-    EXPECT_EQ(app.wheel_amount(), 2) << "repeats while no event comes";
-    app.frame({});
-    EXPECT_EQ(app.wheel_amount(), 2);
-    app.frame({Event::wheel(-1), Event::other()});
-    EXPECT_EQ(app.wheel_amount(), 0) << "a wheel event followed by a motion gives 0";
-    app.frame({Event::other(), Event::wheel(3)});
-    EXPECT_EQ(app.wheel_amount(), 3);
-    app.frame({Event::text_input("a")});
-    EXPECT_EQ(app.wheel_amount(), 0);
+    EXPECT_EQ(app().wheel_amount(), 0) << "before any event";
+    app().frame({Event::wheel(2)});
+    EXPECT_EQ(app().wheel_amount(), 2);
+    app().frame({});
+    EXPECT_EQ(app().wheel_amount(), 2) << "repeats while no event comes";
+    app().frame({});
+    EXPECT_EQ(app().wheel_amount(), 2);
+    app().frame({Event::wheel(-1), Event::other()});
+    EXPECT_EQ(app().wheel_amount(), 0) << "a wheel event followed by a motion gives 0";
+    app().frame({Event::other(), Event::wheel(3)});
+    EXPECT_EQ(app().wheel_amount(), 3);
+    app().frame({Event::text_input("a")});
+    EXPECT_EQ(app().wheel_amount(), 0);
 }
 
 TEST_F(AppTest, EscapeEndsTheProgramOnlyInTheMenu) {
-    app.menu().active = false;
-    app.creator().active = true;
-    EXPECT_TRUE(app.frame({Event::key_down(Key::Escape)}));
-    EXPECT_TRUE(app.running());
+    app().menu().active = false;
+    app().creator().active = true;
+    EXPECT_TRUE(app().frame({Event::key_down(Key::Escape)}));
+    EXPECT_TRUE(app().running());
 
-    app.creator().active = false;
-    app.menu().active = true;
-    EXPECT_FALSE(app.frame({Event::key_down(Key::Escape)}));
-    EXPECT_FALSE(app.running());
+    app().creator().active = false;
+    app().menu().active = true;
+    EXPECT_FALSE(app().frame({Event::key_down(Key::Escape)}));
+    EXPECT_FALSE(app().running());
 }
 
 TEST_F(AppTest, QuitEndsTheProgramAfterTheFrame) {
     window.surface().fill(Rgb{1, 2, 3});
-    EXPECT_FALSE(app.frame({Event::quit(), Event::wheel(1)}));
-    EXPECT_EQ(app.wheel_amount(), 1) << "routing goes on after the quit event";
+    EXPECT_FALSE(app().frame({Event::quit(), Event::wheel(1)}));
+    EXPECT_EQ(app().wheel_amount(), 1) << "routing goes on after the quit event";
     EXPECT_NE(rgb_of(window.surface().pixel(700, 500)), (Rgb{1, 2, 3})) << "the frame is still drawn";
 }
 
 TEST_F(AppTest, SetEditorCaptureGetsTheEventsWhileActive) {
-    app.menu().active = false;
-    app.creator().active = true;
-    app.creator().input_capture.activate();
-    app.frame({Event::text_input("ř"), Event::text_input("x")});
-    EXPECT_EQ(app.creator().input_capture.get_text(), "řx");
+    app().menu().active = false;
+    app().creator().active = true;
+    app().creator().input_capture.activate();
+    app().frame({Event::text_input("ř"), Event::text_input("x")});
+    EXPECT_EQ(app().creator().input_capture.get_text(), "řx");
 }
 
 }  // namespace
