@@ -16,14 +16,15 @@ namespace {
 constexpr int kW = 1760;
 constexpr int kH = 920;
 
-// A wobbly ring around (cx, cy): radius r, n points.
-std::vector<Point> blob(std::mt19937& rng, double cx, double cy, double r, int n) {
-    std::uniform_real_distribution<double> wobble(0.75, 1.0);
+// A wobbly ring around (cx, cy): radius r, n points; the radius follows a slow wave of
+// amplitude `wave` and varies by up to `wobble` from point to point (both shares of r).
+std::vector<Point> blob(std::mt19937& rng, double cx, double cy, double r, int n, double wobble = 0.1, double wave = 0.1) {
+    std::uniform_real_distribution<double> noise(-wobble, wobble);
     std::vector<Point> ring;
     ring.reserve(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
         const double t = 2 * M_PI * i / n;
-        const double k = r * wobble(rng);
+        const double k = r * (1.0 - wave + wave * std::sin(5 * t) + noise(rng));
         ring.push_back({cx + k * std::cos(t), cy + k * std::sin(t)});
     }
     return ring;
@@ -42,7 +43,7 @@ struct Shapes {
         std::uniform_real_distribution<double> y(0, kH);
         std::uniform_real_distribution<double> size(5, 60);
         for (int i = 0; i < 400; ++i) small.push_back(blob(rng, x(rng), y(rng), size(rng), 60));
-        for (int i = 0; i < 4; ++i) huge.push_back(blob(rng, kW / 2.0 + 3000 * i, kH / 2.0 - 2000 * i, 8000, 5000));
+        for (int i = 0; i < 4; ++i) huge.push_back(blob(rng, kW / 2.0 + 3000 * i, kH / 2.0 - 2000 * i, 8000, 5000, 0.001));
         std::uniform_real_distribution<double> step(-3, 3);
         for (int i = 0; i < 600; ++i) {
             std::vector<Point> line{{x(rng), y(rng)}};
@@ -147,11 +148,12 @@ void BM_Discs(benchmark::State& state) {
 BENCHMARK(BM_Discs)->Arg(10)->Arg(15)->Arg(20)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
 
 void BM_ThickHighlightMostlyOff(benchmark::State& state) {
-    // A highlighted country at high zoom: 20k points, most of them far off the surface.
+    // A highlighted country at high zoom: 20k points, its coast crossing the surface and the
+    // rest of it far off, as a filled polygon with a 10 px outline.
     Surface s(kW, kH, Surface::Kind::Alpha);
     Canvas canvas(s);
     std::mt19937 rng(7);
-    const std::vector<Point> ring = blob(rng, kW / 2.0, kH / 2.0 + 30000, 30500, 20000);
+    const std::vector<Point> ring = blob(rng, kW / 2.0, kH / 2.0 + 30000, 30000, 20000, 0.00002, 0.0);
     for (auto _ : state) {
         s.clear();
         canvas.fill_polygon(ring, {0, 200, 0});

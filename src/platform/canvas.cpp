@@ -60,7 +60,7 @@ struct Painter {
     void solid_span(int y, int x, int len, std::uint32_t cover) const {
         std::uint32_t* d = row(y) + x;
         if (cover >= 255) {
-            std::fill_n(d, len, colour);
+            raster::fill_span(d, len, colour);
         } else if (cover != 0) {
             for (int i = 0; i < len; ++i) d[i] = mix(d[i], cover);
         }
@@ -156,6 +156,12 @@ void sweep(RasterState& st, Surface& s, Rgb colour) {
             }
             len = std::min(len, w - x);
             if (len <= 0) continue;
+            // Edges move little from row to row: fetch the pixels under this span's ends a few
+            // rows ahead, since reading them is what waits on memory.
+            if (y + 2 < h) {
+                __builtin_prefetch(painter.row(y + 2) + x, 1);
+                __builtin_prefetch(painter.row(y + 2) + x + len - 1, 1);
+            }
             if (solid)
                 painter.solid_span(y, x, len, *covers);
             else
@@ -410,7 +416,7 @@ void fill_box(Surface& s, long long x, long long y, long long w, long long h, Rg
     int y1 = 0;
     if (!s.valid() || !clip_rect(s, x, y, w, h, x0, y0, x1, y1)) return;
     const std::uint32_t c = pack_colour(colour);
-    for (int row = y0; row < y1; ++row) std::fill_n(s.row(row) + x0, x1 - x0, c);
+    for (int row = y0; row < y1; ++row) raster::fill_span(s.row(row) + x0, x1 - x0, c);
     if (s.kind() == Surface::Kind::Alpha) s.mark_dirty(x0, y0, x1, y1);
 }
 

@@ -23,10 +23,10 @@ void fill_words(Surface& s, int x0, int y0, int x1, int y1, std::uint32_t value)
     if (x0 >= x1 || y0 >= y1) return;
     const int n = x1 - x0;
     if (x0 == 0 && n == s.width() && s.stride() == s.width()) {
-        std::fill_n(s.row(y0), static_cast<std::ptrdiff_t>(n) * (y1 - y0), value);
+        raster::fill_span(s.row(y0), static_cast<std::ptrdiff_t>(n) * (y1 - y0), value);
         return;
     }
-    for (int y = y0; y < y1; ++y) std::fill_n(s.row(y) + x0, n, value);
+    for (int y = y0; y < y1; ++y) raster::fill_span(s.row(y) + x0, n, value);
 }
 
 // The overlap of `src` placed at (x, y) on `dst`, limited to the source box `box`, in source

@@ -2,7 +2,12 @@
 // Pixel blending on 0xAARRGGBB words. Opaque targets keep their alpha; alpha targets hold
 // straight (not premultiplied) colour and are painted "over".
 
+#include <cstddef>
 #include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace raster {
 
@@ -46,6 +51,24 @@ inline std::uint32_t blend_over(std::uint32_t dst, std::uint32_t src, std::uint3
         return (s * sw + d * dw + ow / 2) / ow;
     };
     return pack(div255(ow), chan(16), chan(8), chan(0));
+}
+
+// Sets n words to `value`, sixteen bytes at a time.
+inline void fill_span(std::uint32_t* d, std::ptrdiff_t n, std::uint32_t value) {
+    std::ptrdiff_t i = 0;
+#if defined(__SSE2__)
+    if (n >= 8) {
+        const __m128i v = _mm_set1_epi32(static_cast<int>(value));
+        for (; i + 16 <= n; i += 16) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), v);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i + 4), v);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i + 8), v);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i + 12), v);
+        }
+        for (; i + 4 <= n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), v);
+    }
+#endif
+    for (; i < n; ++i) d[i] = value;
 }
 
 }  // namespace raster
