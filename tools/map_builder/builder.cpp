@@ -1,0 +1,528 @@
+#include "map_builder/builder.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <unordered_map>
+
+#include "map_builder/curated.hpp"
+#include "map_builder/shapes.hpp"
+
+namespace {
+
+const CuratedTerritory* territory_by_name(std::string_view name) {
+    for (const CuratedTerritory& t : curated_territories())
+        if (t.source_name == name) return &t;
+    return nullptr;
+}
+
+using KeyTable = std::unordered_map<std::string, std::string>;
+
+KeyTable key_table(std::span<const CuratedName> names) {
+    KeyTable table;
+    for (const CuratedName& n : names) table.emplace(match_key(n.source_name), std::string(n.czech));
+    return table;
+}
+
+std::string curated_or_clean(const KeyTable& table, std::string_view source) {
+    std::string cleaned = clean_name(source);
+    if (cleaned.empty()) return cleaned;
+    auto it = table.find(match_key(cleaned));
+    return it == table.end() ? cleaned : it->second;
+}
+
+bool boxes_meet(const BBox& a, const BBox& b, double margin) {
+    return a.min_x - margin <= b.max_x && b.min_x - margin <= a.max_x && a.min_y - margin <= b.max_y &&
+           b.min_y - margin <= a.max_y;
+}
+
+void grow(BBox& box, const BBox& other, bool& valid) {
+    if (!valid) {
+        box = other;
+        valid = true;
+        return;
+    }
+    box.min_x = std::min(box.min_x, other.min_x);
+    box.min_y = std::min(box.min_y, other.min_y);
+    box.max_x = std::max(box.max_x, other.max_x);
+    box.max_y = std::max(box.max_y, other.max_y);
+}
+
+// Simplifies and finishes one ring or line; appends it when enough of it is left.
+void add_part(std::vector<GeometryPart>& parts, std::span<const Point> points, double tolerance, bool line,
+              std::vector<Point>& scratch) {
+    simplify_polyline(points, tolerance, scratch);
+    std::vector<Point> finished(scratch.begin(), scratch.end());
+    if (line ? finish_line(finished) : finish_ring(finished)) parts.push_back(make_part(std::move(finished)));
+}
+
+struct CountryAcc {
+    std::string name;
+    CountryFacts facts;
+    std::vector<GeometryPart> parts;
+    double area = 0.0;
+};
+
+std::vector<CountryAcc> assemble_countries(const TopoJson& topo, const CountryNames& names, double tolerance,
+                                           std::vector<std::string>& warnings, const char* level,
+                                           std::vector<CountryAcc>& degenerate) {
+    std::vector<std::vector<Point>> simplified;
+    if (tolerance > 0) {
+        simplified.resize(topo.arcs.size());
+        for (std::size_t i = 0; i < topo.arcs.size(); ++i) simplify_polyline(topo.arcs[i], tolerance, simplified[i]);
+    }
+    const auto& arcs = tolerance > 0 ? simplified : topo.arcs;
+
+    std::vector<CountryAcc> out;
+    std::unordered_map<std::string, std::size_t> index;
+    for (const TopoFeature& f : topo.features) {
+        if (f.outer_rings.empty()) continue;
+        CountryFacts facts;
+        std::string name = country_name(f, names, &facts);
+        if (name.empty()) {
+            warnings.push_back(std::string(level) + ": a country without id and name is left out");
+            continue;
+        }
+        std::vector<GeometryPart> parts;
+        for (const auto& ring : f.outer_rings) {
+            std::vector<Point> points = assemble_ring(arcs, ring);
+            if (finish_ring(points)) parts.push_back(make_part(std::move(points)));
+        }
+        if (parts.empty() && tolerance > 0) {
+            // Too small to survive simplification: kept as it is rather than lost.
+            for (const auto& ring : f.outer_rings) {
+                std::vector<Point> points = assemble_ring(topo.arcs, ring);
+                if (finish_ring(points)) parts.push_back(make_part(std::move(points)));
+            }
+        }
+        if (parts.empty()) {
+            facts.name = name;
+            degenerate.push_back({name, facts, {}, 0.0});
+            continue;
+        }
+        auto [it, added] = index.emplace(name, out.size());
+        if (added) {
+            facts.name = name;
+            out.push_back({name, facts, {}, 0.0});
+        }
+        auto& target = out[it->second].parts;
+        for (auto& p : parts) target.push_back(std::move(p));
+    }
+    for (CountryAcc& c : out)
+        for (const GeometryPart& p : c.parts) c.area += ring_area(p.points);
+    return out;
+}
+
+double distance2(Point a, Point b) { return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y); }
+
+std::string place_key(std::string_view name, std::string_view iso) {
+    std::string key(name);
+    key.push_back('\x1f');
+    key += iso;
+    return key;
+}
+
+std::vector<std::string> folded_names(const PlaceRecord& p) {
+    std::vector<std::string> out{fold_ascii(p.name)};
+    if (!p.name_ascii.empty()) out.push_back(fold_ascii(p.name_ascii));
+    std::string_view alt = p.name_alt;
+    while (!alt.empty()) {
+        const std::size_t bar = alt.find('|');
+        const std::string one = clean_name(alt.substr(0, bar));
+        if (!one.empty()) out.push_back(fold_ascii(one));
+        if (bar == std::string_view::npos) break;
+        alt.remove_prefix(bar + 1);
+    }
+    return out;
+}
+
+// Orders lower-level features like their High namesakes; drops names that High lacks.
+template <class T>
+std::vector<T> keep_high_order(std::vector<T> items, const std::unordered_map<std::string, std::size_t>& high_order,
+                               std::size_t& unmatched) {
+    std::vector<std::pair<std::size_t, T>> ranked;
+    for (T& item : items) {
+        auto it = high_order.find(item.name);
+        if (it == high_order.end()) {
+            ++unmatched;
+            continue;
+        }
+        ranked.emplace_back(it->second, std::move(item));
+    }
+    std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<T> out;
+    out.reserve(ranked.size());
+    for (auto& r : ranked) out.push_back(std::move(r.second));
+    return out;
+}
+
+template <class T>
+std::unordered_map<std::string, std::size_t> order_of(const std::vector<T>& items) {
+    std::unordered_map<std::string, std::size_t> order;
+    for (std::size_t i = 0; i < items.size(); ++i) order.emplace(items[i].name, i);
+    return order;
+}
+
+}  // namespace
+
+std::string country_name(const TopoFeature& feature, const CountryNames& names, CountryFacts* facts) {
+    const CountryInfo* info = feature.id.empty() ? nullptr : names.by_numeric(feature.id);
+    if (info && !info->czech.empty()) {
+        if (facts) {
+            facts->region = info->region;
+            facts->subregion = info->subregion;
+            facts->independent = info->independent;
+            facts->alpha2 = info->alpha2;
+        }
+        return info->czech;
+    }
+    if (const CuratedTerritory* t = territory_by_name(feature.name)) {
+        if (facts) {
+            facts->region = std::string(t->region);
+            facts->subregion = std::string(t->subregion);
+            facts->independent = t->independent;
+        }
+        return std::string(t->czech);
+    }
+    if (info && !info->english.empty()) return info->english;
+    return clean_name(feature.name);
+}
+
+std::string lake_name(std::string_view source_name) {
+    static const KeyTable table = key_table(curated_lakes());
+    return curated_or_clean(table, source_name);
+}
+
+std::string river_name(std::string_view source_name) {
+    static const KeyTable table = key_table(curated_rivers());
+    return curated_or_clean(table, source_name);
+}
+
+std::vector<NamedShape> merge_shapes(const std::vector<ShapeRecord>& main, const std::vector<ShapeRecord>& extra,
+                                     bool lines, double tolerance, const Namer& namer) {
+    constexpr double kDuplicateMargin = 0.25;  // degrees
+    std::vector<NamedShape> out;
+    std::vector<BBox> main_box;
+    std::vector<char> has_main_box;
+    std::unordered_map<std::string, std::size_t> index;
+    std::vector<Point> scratch;
+
+    auto add = [&](const ShapeRecord& record, bool is_extra) {
+        if (record.parts.empty()) return;
+        std::string name = namer(record.name);
+        if (name.empty()) return;
+        BBox box;
+        bool box_valid = false;
+        for (const auto& part : record.parts)
+            if (!part.empty()) grow(box, bbox_of(part), box_valid);
+        if (!box_valid) return;
+        auto it = index.find(name);
+        if (is_extra && it != index.end() && has_main_box[it->second] &&
+            boxes_meet(main_box[it->second], box, kDuplicateMargin))
+            return;  // the same water as a feature of the main layer
+        std::vector<GeometryPart> parts;
+        for (const auto& part : record.parts) add_part(parts, part, tolerance, lines, scratch);
+        if (parts.empty() && tolerance > 0)
+            for (const auto& part : record.parts) add_part(parts, part, 0.0, lines, scratch);
+        if (parts.empty()) return;
+        if (it == index.end()) {
+            it = index.emplace(name, out.size()).first;
+            out.push_back({name, {}});
+            main_box.push_back({});
+            has_main_box.push_back(0);
+        }
+        const std::size_t i = it->second;
+        if (!is_extra) {
+            bool valid = has_main_box[i] != 0;
+            grow(main_box[i], box, valid);
+            has_main_box[i] = 1;
+        }
+        for (auto& p : parts) out[i].parts.push_back(std::move(p));
+    };
+    for (const ShapeRecord& r : main) add(r, false);
+    for (const ShapeRecord& r : extra) add(r, true);
+    return out;
+}
+
+std::unordered_set<std::string> river_name_set(const std::vector<ShapeRecord>& a, const std::vector<ShapeRecord>& b) {
+    std::unordered_set<std::string> names;
+    for (const auto* list : {&a, &b})
+        for (const ShapeRecord& r : *list)
+            if (r.featurecla == "River") {
+                std::string name = river_name(r.name);
+                if (!name.empty()) names.insert(std::move(name));
+            }
+    return names;
+}
+
+std::vector<ShapeRecord> river_records(const std::vector<ShapeRecord>& records,
+                                       const std::unordered_set<std::string>& river_names) {
+    std::vector<ShapeRecord> out;
+    for (const ShapeRecord& r : records)
+        if (r.featurecla == "River" || river_names.count(river_name(r.name))) out.push_back(r);
+    return out;
+}
+
+bool is_national_capital(const PlaceRecord& place) {
+    if (place.featurecla != "Admin-0 capital") return false;
+    for (const CuratedPlace& p : not_capitals())
+        if (p.source_name == place.name && p.iso_a2 == place.iso_a2) return false;
+    return true;
+}
+
+std::string place_country(const PlaceRecord& place, const CountryNames& names) {
+    if (const CountryInfo* c = names.by_alpha2(place.iso_a2); c && !c->czech.empty()) return c->czech;
+    if (const CountryInfo* c = names.by_alpha3(place.adm0_a3); c && !c->czech.empty()) return c->czech;
+    if (const CuratedTerritory* t = territory_by_name(place.adm0_name)) return std::string(t->czech);
+    return place.adm0_name;
+}
+
+std::vector<std::string> place_names(const std::vector<PlaceRecord>& places, const NameSources& names) {
+    static const std::unordered_map<std::string, std::string> curated = [] {
+        std::unordered_map<std::string, std::string> m;
+        for (const CuratedPlace& p : curated_places()) m.emplace(place_key(p.source_name, p.iso_a2), std::string(p.czech));
+        return m;
+    }();
+    const std::size_t n = places.size();
+    std::vector<std::string> out(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        auto it = curated.find(place_key(places[i].name, places[i].iso_a2));
+        if (it != curated.end()) out[i] = it->second;
+    }
+
+    // CLDR exemplar cities: the nearest place within a degree of the zone's city, in one of its
+    // countries, that carries one of its spellings.
+    std::vector<std::vector<std::string>> folded(n);
+    for (std::size_t i = 0; i < n; ++i) folded[i] = folded_names(places[i]);
+    for (const ZoneCity& city : names.zone_cities) {
+        if (city.czech.find_first_of(",(") != std::string::npos) continue;
+        std::size_t best = n;
+        double best_d2 = 1.0;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (!out[i].empty()) continue;
+            const PlaceRecord& p = places[i];
+            if (p.iso_a2 != "-99" &&
+                std::find(city.countries.begin(), city.countries.end(), p.iso_a2) == city.countries.end())
+                continue;
+            const double d2 = distance2(p.at, city.at);
+            if (d2 > best_d2) continue;
+            bool spelt = false;
+            for (const std::string& f : folded[i])
+                spelt = spelt || std::find(city.keys.begin(), city.keys.end(), f) != city.keys.end();
+            if (!spelt) continue;
+            best = i;
+            best_d2 = d2;
+        }
+        if (best < n) out[best] = city.czech;
+    }
+    for (std::size_t i = 0; i < n; ++i)
+        if (out[i].empty()) out[i] = places[i].name;
+
+    // Unique names: every place of a shared name gets a qualifier.
+    std::unordered_map<std::string, std::vector<std::size_t>> groups;
+    std::vector<std::string> group_order;
+    for (std::size_t i = 0; i < n; ++i) {
+        auto& g = groups[out[i]];
+        if (g.empty()) group_order.push_back(out[i]);
+        g.push_back(i);
+    }
+    std::unordered_set<std::string> taken;
+    for (const auto& [name, members] : groups)
+        if (members.size() == 1) taken.insert(name);
+    for (const std::string& base : group_order) {
+        const auto& members = groups[base];
+        if (members.size() < 2) continue;
+        std::vector<std::string> first(members.size());
+        std::vector<std::string> second(members.size());
+        std::unordered_map<std::string, int> first_count;
+        for (std::size_t k = 0; k < members.size(); ++k) {
+            const PlaceRecord& p = places[members[k]];
+            const std::string country = place_country(p, names.countries);
+            first[k] = base + " (" + country + ")";
+            second[k] = p.adm1_name.empty() || p.adm1_name == base ? first[k]
+                                                                  : base + " (" + p.adm1_name + ", " + country + ")";
+            ++first_count[first[k]];
+        }
+        // A national capital, or a place clearly larger than all its namesakes, keeps the plain name.
+        std::size_t keeper = members.size();
+        std::size_t capitals = 0;
+        for (std::size_t k = 0; k < members.size(); ++k)
+            if (is_national_capital(places[members[k]])) {
+                ++capitals;
+                keeper = k;
+            }
+        if (capitals != 1) {
+            keeper = members.size();
+            std::size_t top = 0;
+            for (std::size_t k = 1; k < members.size(); ++k)
+                if (places[members[k]].rank_max > places[members[top]].rank_max) top = k;
+            bool clear = true;
+            for (std::size_t k = 0; k < members.size(); ++k)
+                if (k != top && places[members[k]].rank_max + 2 > places[members[top]].rank_max) clear = false;
+            if (clear) keeper = top;
+        }
+        if (keeper < members.size()) taken.insert(base);
+        for (std::size_t k = 0; k < members.size(); ++k) {
+            if (k == keeper) continue;
+            std::string label;
+            if (first_count[first[k]] == 1 && !taken.count(first[k])) {
+                label = first[k];
+            } else if (!taken.count(second[k])) {
+                label = second[k];  // the first of a still shared label keeps it, the others are numbered
+            } else {
+                for (int number = 2; label.empty(); ++number) {
+                    std::string numbered = second[k] + " " + std::to_string(number);
+                    if (!taken.count(numbered)) label = std::move(numbered);
+                }
+            }
+            taken.insert(label);
+            out[members[k]] = label;
+        }
+    }
+    return out;
+}
+
+World build_world(const std::array<LevelSources, 3>& levels, const NameSources& names, const BuildOptions& options) {
+    World world;
+    auto& warnings = world.warnings;
+
+    // Countries: largest first at High, so that enclaves paint over the country around them.
+    std::array<std::vector<CountryAcc>, 3> countries;
+    std::array<std::vector<CountryAcc>, 3> degenerate;
+    for (int level = kHigh; level <= kLow; ++level)
+        countries[level] = assemble_countries(levels[level].countries, names.countries, options.tolerance[level],
+                                              warnings, kLevelLabels[level], degenerate[level]);
+    // A country whose detailed outline has collapsed (the Vatican is a mere line at 1:10m) takes the
+    // outline of the next coarser level rather than being lost.
+    for (CountryAcc& lost : degenerate[kHigh]) {
+        const CountryAcc* substitute = nullptr;
+        for (int level = kMedium; level <= kLow && !substitute; ++level)
+            for (const CountryAcc& c : countries[level])
+                if (c.name == lost.name) substitute = &c;
+        if (!substitute) {
+            warnings.push_back(std::string("High: ") + lost.name + " has no ring of 3 points and is left out");
+            continue;
+        }
+        warnings.push_back(std::string("High: ") + lost.name +
+                           " has no ring of 3 points; the outline of a coarser level is used");
+        lost.parts = substitute->parts;
+        for (const GeometryPart& p : lost.parts) lost.area += ring_area(p.points);
+        countries[kHigh].push_back(std::move(lost));
+    }
+    std::unordered_map<std::string, std::size_t> country_order;
+    for (int level = kHigh; level <= kLow; ++level) {
+        if (level == kHigh) {
+            std::stable_sort(countries[level].begin(), countries[level].end(),
+                             [](const CountryAcc& a, const CountryAcc& b) { return a.area > b.area; });
+            for (std::size_t i = 0; i < countries[level].size(); ++i) country_order.emplace(countries[level][i].name, i);
+        }
+        std::vector<NamedShape> shapes;
+        for (CountryAcc& c : countries[level]) {
+            if (level == kHigh) world.countries.push_back(c.facts);
+            shapes.push_back({std::move(c.name), std::move(c.parts)});
+        }
+        world.levels[level].polygons =
+            level == kHigh ? std::move(shapes) : keep_high_order(std::move(shapes), country_order, world.unmatched[level]);
+    }
+
+    // Lakes and rivers: merged by name; the lower levels take High's name where the spelling differs.
+    auto lower_namer = [](const std::unordered_set<std::string>& high_names,
+                          const std::unordered_map<std::string, std::string>& high_keys,
+                          std::string (*base)(std::string_view)) {
+        return [&high_names, &high_keys, base](std::string_view source) -> std::string {
+            std::string name = base(source);
+            if (name.empty() || high_names.count(name)) return name;
+            auto it = high_keys.find(match_key(source));
+            return it == high_keys.end() ? name : it->second;
+        };
+    };
+    for (int kind = 0; kind < 2; ++kind) {
+        const bool rivers = kind == 1;
+        std::string (*base)(std::string_view) = rivers ? &river_name : &lake_name;
+        auto records = [&](int level, bool extra) {
+            const LevelSources& s = levels[level];
+            if (!rivers) return extra ? s.extra_lakes : s.lakes;
+            const auto names_of_rivers = river_name_set(s.rivers, s.extra_rivers);
+            return river_records(extra ? s.extra_rivers : s.rivers, names_of_rivers);
+        };
+        const auto high_main = records(kHigh, false);
+        const auto high_extra = records(kHigh, true);
+        std::vector<NamedShape> high = merge_shapes(high_main, high_extra, rivers, options.tolerance[kHigh], base);
+        std::unordered_set<std::string> high_names;
+        for (const NamedShape& s : high) high_names.insert(s.name);
+        std::unordered_map<std::string, std::string> high_keys;
+        for (const auto* list : {&high_main, &high_extra})
+            for (const ShapeRecord& r : *list) {
+                std::string name = base(r.name);
+                if (high_names.count(name)) high_keys.emplace(match_key(r.name), name);
+            }
+        const auto order = order_of(high);
+        for (int level = kMedium; level <= kLow; ++level) {
+            std::vector<NamedShape> lower =
+                merge_shapes(records(level, false), records(level, true), rivers, options.tolerance[level],
+                             lower_namer(high_names, high_keys, base));
+            (rivers ? world.levels[level].rivers : world.levels[level].lakes) =
+                keep_high_order(std::move(lower), order, world.unmatched[level]);
+        }
+        (rivers ? world.levels[kHigh].rivers : world.levels[kHigh].lakes) = std::move(high);
+    }
+
+    // Places: High names them; the lower levels find their High place by name, country and distance.
+    const auto& high_places = levels[kHigh].places;
+    const std::vector<std::string> high_names = place_names(high_places, names);
+    for (std::size_t i = 0; i < high_places.size(); ++i) {
+        const PlaceRecord& p = high_places[i];
+        const bool capital = is_national_capital(p);
+        world.levels[kHigh].places.push_back(
+            {high_names[i], {round_coordinate(p.at.x), round_coordinate(p.at.y)}, p.rank_max, capital});
+        world.places.push_back({high_names[i], p.name, p.iso_a2, place_country(p, names.countries), capital, p.rank_max});
+    }
+    std::unordered_map<std::string, std::vector<std::size_t>> by_name;
+    std::unordered_map<std::string, std::vector<std::size_t>> by_country;
+    for (std::size_t i = 0; i < high_places.size(); ++i) {
+        const PlaceRecord& p = high_places[i];
+        for (const std::string& f : folded_names(p)) {
+            auto& list = by_name[place_key(f, p.adm0_a3)];
+            if (std::find(list.begin(), list.end(), i) == list.end()) list.push_back(i);
+        }
+        by_country[p.adm0_a3].push_back(i);
+    }
+    for (int level = kMedium; level <= kLow; ++level) {
+        std::vector<char> used(high_places.size(), 0);
+        std::vector<std::pair<std::size_t, NamedPlace>> matched;
+        for (const PlaceRecord& p : levels[level].places) {
+            auto nearest = [&](const std::vector<std::size_t>& candidates, double limit) {
+                std::size_t best = high_places.size();
+                double best_d2 = limit * limit;
+                for (std::size_t c : candidates) {
+                    const double d2 = distance2(p.at, high_places[c].at);
+                    if (!used[c] && d2 <= best_d2) {
+                        best = c;
+                        best_d2 = d2;
+                    }
+                }
+                return best;
+            };
+            std::size_t found = high_places.size();
+            for (const std::string& f : folded_names(p)) {
+                auto it = by_name.find(place_key(f, p.adm0_a3));
+                if (it != by_name.end()) found = nearest(it->second, 1.0);
+                if (found < high_places.size()) break;
+            }
+            if (found == high_places.size()) {
+                auto it = by_country.find(p.adm0_a3);
+                if (it != by_country.end()) found = nearest(it->second, 0.1);
+            }
+            if (found == high_places.size()) {
+                ++world.unmatched[level];
+                continue;
+            }
+            used[found] = 1;
+            matched.push_back({found, {high_names[found], {round_coordinate(p.at.x), round_coordinate(p.at.y)},
+                                       p.rank_max, is_national_capital(p)}});
+        }
+        std::stable_sort(matched.begin(), matched.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (auto& m : matched) world.levels[level].places.push_back(std::move(m.second));
+    }
+    return world;
+}

@@ -1,0 +1,121 @@
+#pragma once
+// Assembling the three levels of the world map from the decoded sources.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <unordered_set>
+#include <string>
+#include <vector>
+
+#include "map_builder/layers.hpp"
+#include "map_builder/naming.hpp"
+#include "map_builder/topojson.hpp"
+#include "mapdata/map_data.hpp"
+
+enum LevelIndex : int { kHigh = 0, kMedium = 1, kLow = 2 };
+inline constexpr std::array<const char*, 3> kLevelLabels{"High", "Medium", "Low"};
+
+// Largest deviation that simplification may add, per level, in degrees: half a pixel at the
+// largest scale at which the level is shown (283.47, 103.31 and 9.8 pixels per degree).
+inline constexpr std::array<double, 3> kDefaultTolerance{0.5 / 283.47, 0.5 / 103.31, 0.5 / 9.8};
+
+struct BuildOptions {
+    std::array<double, 3> tolerance = kDefaultTolerance;
+};
+
+struct LevelSources {
+    TopoJson countries;
+    std::vector<PlaceRecord> places;
+    std::vector<ShapeRecord> lakes;
+    std::vector<ShapeRecord> rivers;
+    // More detailed European layers, merged into the main ones (used at High).
+    std::vector<ShapeRecord> extra_lakes;
+    std::vector<ShapeRecord> extra_rivers;
+};
+
+struct NameSources {
+    CountryNames countries;
+    std::vector<ZoneCity> zone_cities;
+};
+
+struct NamedShape {
+    std::string name;
+    std::vector<GeometryPart> parts;
+};
+
+struct NamedPlace {
+    std::string name;
+    Point at;
+    std::int64_t rank = 0;
+    bool capital = false;
+};
+
+struct LevelMaps {
+    std::vector<NamedShape> polygons;  // largest first
+    std::vector<NamedShape> lakes;
+    std::vector<NamedShape> rivers;
+    std::vector<NamedPlace> places;
+};
+
+// What the starter sets need to know of the High features.
+struct CountryFacts {
+    std::string name;
+    std::string region;
+    std::string subregion;
+    bool independent = false;
+    std::string alpha2;
+};
+struct PlaceFacts {
+    std::string name;
+    std::string source_name;
+    std::string iso_a2;
+    std::string country;  // Czech name of its country
+    bool capital = false;
+    std::int64_t rank = 0;
+};
+
+struct World {
+    std::array<LevelMaps, 3> levels;  // High, Medium, Low
+    std::vector<CountryFacts> countries;
+    std::vector<PlaceFacts> places;
+    std::vector<std::string> warnings;
+    std::array<std::size_t, 3> unmatched{};  // lower-level features dropped for want of a High one
+};
+
+World build_world(const std::array<LevelSources, 3>& levels, const NameSources& names,
+                  const BuildOptions& options = {});
+
+// Steps of the assembly, exposed for the tests.
+
+// Czech country name of a TopoJSON feature: by its numeric id, else the builder's own table, else
+// its English name. Empty when it has neither id nor name.
+std::string country_name(const TopoFeature& feature, const CountryNames& names, CountryFacts* facts = nullptr);
+
+// Czech name of a lake or river (the builder's tables, else the cleaned source name).
+std::string lake_name(std::string_view source_name);
+std::string river_name(std::string_view source_name);
+
+// Merges records with the same name into one feature each, in the order of first appearance;
+// unnamed records are dropped. `extra` records whose name is already present with an
+// overlapping box are taken as duplicates of it and dropped. Lines when `lines`, else rings.
+using Namer = std::function<std::string(std::string_view)>;
+std::vector<NamedShape> merge_shapes(const std::vector<ShapeRecord>& main, const std::vector<ShapeRecord>& extra,
+                                     bool lines, double tolerance, const Namer& namer);
+
+// Rivers: records of class "River", and other records (lake centre lines, intermittent parts) only
+// where they carry the name of such a river (compared after naming, in `river_names`).
+std::unordered_set<std::string> river_name_set(const std::vector<ShapeRecord>& a, const std::vector<ShapeRecord>& b);
+std::vector<ShapeRecord> river_records(const std::vector<ShapeRecord>& records,
+                                       const std::unordered_set<std::string>& river_names);
+
+// Capital mark and rank of a place.
+bool is_national_capital(const PlaceRecord& place);
+
+// The Czech name of each place (the builder's table, CLDR exemplar cities, else the source name),
+// then names made unique: places sharing a name get their country, where needed their region, in
+// brackets: "Córdoba (Argentina)", "Springfield (Illinois, Spojené státy)".
+std::vector<std::string> place_names(const std::vector<PlaceRecord>& places, const NameSources& names);
+
+// Czech name of the country a place lies in.
+std::string place_country(const PlaceRecord& place, const CountryNames& names);

@@ -1,0 +1,373 @@
+#include "map_builder/naming.hpp"
+
+#include <simdjson.h>
+#include <unicode/translit.h>
+#include <unicode/unistr.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <unordered_set>
+
+#include "map_builder/source_io.hpp"
+
+std::string fold_ascii(std::string_view utf8) {
+    static std::unique_ptr<icu::Transliterator> transliterator = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::Transliterator> t(icu::Transliterator::createInstance(
+            "Any-Latin; Latin-ASCII; Lower", UTRANS_FORWARD, status));
+        if (U_FAILURE(status)) t.reset();
+        return t;
+    }();
+    bool ascii = true;
+    for (unsigned char c : utf8) ascii = ascii && c < 0x80;
+    std::string out;
+    if (ascii || !transliterator) {
+        out.assign(utf8);
+        for (char& c : out)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        return out;
+    }
+    icu::UnicodeString text = icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
+    transliterator->transliterate(text);
+    text.toUTF8String(out);
+    return out;
+}
+
+std::string clean_name(std::string_view name) {
+    std::string out;
+    out.reserve(name.size());
+    bool space = false;
+    for (unsigned char c : name) {
+        if (c <= 0x20 || c == 0x7f) {
+            space = !out.empty();
+            continue;
+        }
+        if (space) out.push_back(' ');
+        space = false;
+        out.push_back(static_cast<char>(c));
+    }
+    return out;
+}
+
+std::string match_key(std::string_view name) {
+    const std::string folded = fold_ascii(clean_name(name));
+    static const std::pair<std::string_view, std::string_view> abbreviations[] = {
+        {"l.", "lake"}, {"res.", "reservoir"}, {"o.", "ozero"}, {"ft.", "fort"},
+        {"mt.", "mount"}, {"st.", "saint"}, {"st", "saint"}, {"r.", "river"},
+    };
+    std::string key;
+    std::istringstream words(folded);
+    std::string word;
+    while (words >> word) {
+        for (const auto& [abbr, full] : abbreviations)
+            if (word == abbr) word = full;
+        std::string kept;
+        for (char c : word)
+            if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) kept.push_back(c);
+        if (kept.empty()) continue;
+        if (!key.empty()) key.push_back(' ');
+        key += kept;
+    }
+    return key;
+}
+
+// ---- countries ----
+
+void CountryNames::add(CountryInfo info) {
+    const CountryInfo* existing = !info.numeric.empty() ? by_numeric(info.numeric)
+                                  : !info.alpha3.empty() ? by_alpha3(info.alpha3)
+                                                         : nullptr;
+    std::size_t index = entries_.size();
+    if (existing) {
+        index = static_cast<std::size_t>(existing - entries_.data());
+        entries_[index] = std::move(info);
+    } else {
+        entries_.push_back(std::move(info));
+    }
+    const CountryInfo& e = entries_[index];
+    if (!e.numeric.empty()) numeric_[e.numeric] = index;
+    if (!e.alpha2.empty()) alpha2_[e.alpha2] = index;
+    if (!e.alpha3.empty()) alpha3_[e.alpha3] = index;
+}
+
+namespace {
+
+const CountryInfo* lookup(const std::vector<CountryInfo>& entries,
+                          const std::unordered_map<std::string, std::size_t>& index, std::string_view code) {
+    auto it = index.find(std::string(code));
+    return it == index.end() ? nullptr : &entries[it->second];
+}
+
+std::string string_at(simdjson::dom::element e, std::string_view key) {
+    std::string_view v;
+    if (e[key].get_string().get(v)) return {};
+    return std::string(v);
+}
+
+}  // namespace
+
+const CountryInfo* CountryNames::by_numeric(std::string_view code) const { return lookup(entries_, numeric_, code); }
+const CountryInfo* CountryNames::by_alpha2(std::string_view code) const { return lookup(entries_, alpha2_, code); }
+const CountryInfo* CountryNames::by_alpha3(std::string_view code) const { return lookup(entries_, alpha3_, code); }
+
+void CountryNames::load_world_countries(const std::filesystem::path& countries_json) {
+    const std::string text = read_source_text(countries_json);
+    simdjson::dom::parser parser;
+    simdjson::padded_string padded(text);
+    simdjson::dom::array list;
+    if (parser.parse(padded).get(list)) throw SourceError(countries_json.string() + ": not a list of countries");
+    for (simdjson::dom::element c : list) {
+        CountryInfo info;
+        info.numeric = string_at(c, "ccn3");
+        info.alpha2 = string_at(c, "cca2");
+        info.alpha3 = string_at(c, "cca3");
+        info.english = string_at(c["name"], "common");
+        info.czech = string_at(c["translations"]["ces"], "common");
+        info.region = string_at(c, "region");
+        info.subregion = string_at(c, "subregion");
+        bool independent = false;
+        if (!c["independent"].get_bool().get(independent)) info.independent = independent;
+        if (info.alpha2.empty() && info.numeric.empty()) continue;
+        add(std::move(info));
+    }
+    world_countries_loaded_ = true;
+}
+
+void CountryNames::load_iso_codes(const std::filesystem::path& iso_json, const std::filesystem::path& czech_mo) {
+    const std::string text = read_source_text(iso_json);
+    const auto czech = read_mo_file(czech_mo);
+    simdjson::dom::parser parser;
+    simdjson::padded_string padded(text);
+    simdjson::dom::array list;
+    if (parser.parse(padded)["3166-1"].get_array().get(list))
+        throw SourceError(iso_json.string() + ": not the ISO 3166-1 list of iso-codes");
+    auto translate = [&](const std::string& english) -> std::string {
+        auto it = czech.find(english);
+        return it == czech.end() ? std::string() : it->second;
+    };
+    for (simdjson::dom::element c : list) {
+        CountryInfo info;
+        info.numeric = string_at(c, "numeric");
+        info.alpha2 = string_at(c, "alpha_2");
+        info.alpha3 = string_at(c, "alpha_3");
+        const std::string common = string_at(c, "common_name");
+        info.english = common.empty() ? string_at(c, "name") : common;
+        info.czech = translate(common);
+        if (info.czech.empty()) info.czech = translate(string_at(c, "name"));
+        const CountryInfo* known = by_numeric(info.numeric);
+        if (!known && !info.alpha2.empty()) known = by_alpha2(info.alpha2);
+        if (known) {
+            if (known->czech.empty() && !info.czech.empty()) {
+                CountryInfo merged = *known;
+                merged.czech = info.czech;
+                add(std::move(merged));
+            }
+            continue;
+        }
+        add(std::move(info));
+    }
+}
+
+std::unordered_map<std::string, std::string> read_mo_file(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw SourceError(path.string() + ": cannot be opened");
+    const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto word = [&](std::size_t offset, bool swap) -> std::uint32_t {
+        if (offset + 4 > data.size()) throw SourceError(path.string() + ": truncated gettext catalogue");
+        std::uint32_t v = 0;
+        std::memcpy(&v, data.data() + offset, 4);
+        if (swap) v = __builtin_bswap32(v);
+        return v;
+    };
+    if (data.size() < 28) throw SourceError(path.string() + ": not a gettext catalogue");
+    const std::uint32_t magic = word(0, false);
+    bool swap = false;
+    if (magic == 0xde120495u) swap = true;
+    else if (magic != 0x950412deu) throw SourceError(path.string() + ": not a gettext catalogue");
+    const std::uint32_t count = word(8, swap);
+    const std::uint32_t originals = word(12, swap);
+    const std::uint32_t translations = word(16, swap);
+    std::unordered_map<std::string, std::string> out;
+    auto text = [&](std::uint32_t table, std::uint32_t i) -> std::string_view {
+        const std::uint32_t length = word(table + 8 * i, swap);
+        const std::uint32_t offset = word(table + 8 * i + 4, swap);
+        if (static_cast<std::size_t>(offset) + length > data.size())
+            throw SourceError(path.string() + ": truncated gettext catalogue");
+        return std::string_view(data).substr(offset, length);
+    };
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const std::string_view id = text(originals, i);
+        if (id.empty() || id.find('\x04') != std::string_view::npos) continue;
+        std::string_view str = text(translations, i);
+        str = str.substr(0, str.find('\0'));  // plural forms: the first
+        const std::string_view first_id = id.substr(0, id.find('\0'));
+        if (!str.empty()) out.emplace(std::string(first_id), std::string(str));
+    }
+    return out;
+}
+
+// ---- CLDR exemplar cities ----
+
+namespace {
+
+struct TabZone {
+    Point at;
+    std::vector<std::string> countries;
+};
+
+bool parse_iso6709(std::string_view s, Point& at) {
+    // +DDMM+DDDMM or +DDMMSS+DDDMMSS, latitude first.
+    const std::size_t split = s.find_first_of("+-", 1);
+    if (split == std::string_view::npos) return false;
+    auto part = [](std::string_view v, int degree_digits, double& out) {
+        if (v.size() < 1) return false;
+        const double sign = v[0] == '-' ? -1.0 : 1.0;
+        v.remove_prefix(1);
+        if (v.size() != static_cast<std::size_t>(degree_digits + 2) &&
+            v.size() != static_cast<std::size_t>(degree_digits + 4))
+            return false;
+        for (char c : v)
+            if (c < '0' || c > '9') return false;
+        auto num = [&](std::size_t from, std::size_t len) { return std::stod(std::string(v.substr(from, len))); };
+        double value = num(0, static_cast<std::size_t>(degree_digits)) +
+                       num(static_cast<std::size_t>(degree_digits), 2) / 60.0;
+        if (v.size() == static_cast<std::size_t>(degree_digits + 4))
+            value += num(static_cast<std::size_t>(degree_digits + 2), 2) / 3600.0;
+        out = sign * value;
+        return true;
+    };
+    return part(s.substr(0, split), 2, at.y) && part(s.substr(split), 3, at.x);
+}
+
+void read_zone_tab(const std::filesystem::path& path, std::unordered_map<std::string, TabZone>& zones) {
+    std::ifstream in(path);
+    if (!in) return;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::vector<std::string> fields;
+        std::stringstream ss(line);
+        std::string field;
+        while (std::getline(ss, field, '\t')) fields.push_back(field);
+        if (fields.size() < 3) continue;
+        Point at;
+        if (!parse_iso6709(fields[1], at)) continue;
+        TabZone& zone = zones[fields[2]];
+        if (zone.countries.empty()) zone.at = at;
+        std::stringstream codes(fields[0]);
+        std::string code;
+        while (std::getline(codes, code, ','))
+            if (std::find(zone.countries.begin(), zone.countries.end(), code) == zone.countries.end())
+                zone.countries.push_back(code);
+    }
+}
+
+std::string city_of(std::string_view zone) {
+    std::string city(zone.substr(zone.rfind('/') + 1));
+    std::replace(city.begin(), city.end(), '_', ' ');
+    return city;
+}
+
+std::size_t edit_distance(std::string_view a, std::string_view b) {
+    std::vector<std::size_t> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        std::size_t diagonal = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t up = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            diagonal = up;
+        }
+    }
+    return row[b.size()];
+}
+
+void walk_zones(simdjson::dom::object object, const std::string& prefix,
+                std::vector<std::pair<std::string, std::string>>& out) {
+    for (auto [key, value] : object) {
+        simdjson::dom::object child;
+        if (value.get_object().get(child)) continue;
+        const std::string path = prefix.empty() ? std::string(key) : prefix + "/" + std::string(key);
+        std::string_view city;
+        if (!child["exemplarCity"].get_string().get(city)) out.emplace_back(path, std::string(city));
+        walk_zones(child, path, out);
+    }
+}
+
+}  // namespace
+
+std::vector<ZoneCity> load_zone_cities(const std::filesystem::path& cldr_time_zone_names,
+                                       const std::filesystem::path& tz_dir) {
+    const std::string text = read_source_text(cldr_time_zone_names);
+    simdjson::dom::parser parser;
+    simdjson::padded_string padded(text);
+    simdjson::dom::object zones_object;
+    if (parser.parse(padded)["main"]["cs"]["dates"]["timeZoneNames"]["zone"].get_object().get(zones_object))
+        throw SourceError(cldr_time_zone_names.string() + ": no Czech time-zone names");
+    std::vector<std::pair<std::string, std::string>> exemplars;
+    walk_zones(zones_object, "", exemplars);
+
+    std::unordered_map<std::string, TabZone> tab;
+    read_zone_tab(tz_dir / "zone1970.tab", tab);
+    read_zone_tab(tz_dir / "zone.tab", tab);
+    if (tab.empty()) throw SourceError((tz_dir / "zone1970.tab").string() + ": no time zones (is tzdata installed?)");
+
+    std::unordered_map<std::string, std::string> links;  // alias -> target
+    {
+        std::ifstream in(tz_dir / "tzdata.zi");
+        std::string line;
+        while (std::getline(in, line)) {
+            if (line.size() < 2 || line[0] != 'L' || line[1] != ' ') continue;
+            std::stringstream ss(line.substr(2));
+            std::string target;
+            std::string alias;
+            if (ss >> target >> alias) links[alias] = target;
+        }
+    }
+    auto canonical = [&](std::string zone) {
+        for (int guard = 0; guard < 8; ++guard) {
+            auto it = links.find(zone);
+            if (it == links.end()) break;
+            zone = it->second;
+        }
+        return zone;
+    };
+
+    std::vector<ZoneCity> out;
+    for (const auto& [zone, czech] : exemplars) {
+        if (zone.rfind("Etc/", 0) == 0) continue;
+        std::string placed = zone;
+        if (!tab.count(zone)) {
+            // A renamed zone: among the listed zones that share its canonical zone, the one whose
+            // city is spelt most alike (Asia/Calcutta -> Asia/Kolkata, Africa/Asmera -> Africa/Asmara).
+            const std::string target = canonical(zone);
+            const std::string city = fold_ascii(city_of(zone));
+            std::vector<std::pair<std::size_t, std::string>> candidates;
+            for (const auto& [name, info] : tab)
+                if (canonical(name) == target) candidates.emplace_back(edit_distance(city, fold_ascii(city_of(name))), name);
+            std::sort(candidates.begin(), candidates.end());
+            if (candidates.empty()) continue;
+            if (candidates.size() > 1 && (candidates[0].first > 3 || candidates[0].first == candidates[1].first)) continue;
+            placed = candidates[0].second;
+        }
+        const TabZone& info = tab.at(placed);
+        ZoneCity city;
+        city.zone = zone;
+        city.czech = czech;
+        city.at = info.at;
+        city.countries = info.countries;
+        // A zone found through its links lends its place, not its city's name: Africa/Asmera leads to
+        // Nairobi's zone, whose city is not Asmara.
+        std::vector<std::string> spellings{fold_ascii(city_of(zone)), fold_ascii(czech)};
+        if (placed == zone) spellings.push_back(fold_ascii(city_of(placed)));
+        for (const std::string& key : spellings)
+            if (std::find(city.keys.begin(), city.keys.end(), key) == city.keys.end()) city.keys.push_back(key);
+        out.push_back(std::move(city));
+    }
+    return out;
+}

@@ -1,0 +1,70 @@
+#pragma once
+// Names: text normalisation, Czech country names (world-countries, iso-codes), Czech exemplar city
+// names of the CLDR time-zone data placed with the tz database.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "geometry/geometry.hpp"
+
+// Lower-case ASCII transliteration ("Plzeň" -> "plzen", "Zürich" -> "zurich").
+std::string fold_ascii(std::string_view utf8);
+// Control characters and runs of white space become one space; leading and trailing space goes.
+std::string clean_name(std::string_view name);
+// A key under which spellings of one name meet: folded, abbreviations written out ("L." -> lake,
+// "Res." -> reservoir, "O." -> ozero), punctuation dropped.
+std::string match_key(std::string_view name);
+
+struct CountryInfo {
+    std::string czech;
+    std::string english;
+    std::string region;     // "Europe", "Africa", "Asia", "Americas", "Oceania", "Antarctic"
+    std::string subregion;  // "Central Europe", "South America", ...
+    bool independent = false;
+    std::string alpha2;
+    std::string alpha3;
+    std::string numeric;
+};
+
+class CountryNames {
+public:
+    // world-countries' countries.json: ccn3, cca2, cca3, translations.ces.common, region, subregion.
+    void load_world_countries(const std::filesystem::path& countries_json);
+    // iso-codes' iso_3166-1.json with its Czech gettext catalogue, for codes world-countries lacks.
+    void load_iso_codes(const std::filesystem::path& iso_json, const std::filesystem::path& czech_mo);
+    // Adds or replaces an entry; for tests and for the builder's own territories.
+    void add(CountryInfo info);
+
+    [[nodiscard]] const CountryInfo* by_numeric(std::string_view code) const;
+    [[nodiscard]] const CountryInfo* by_alpha2(std::string_view code) const;
+    [[nodiscard]] const CountryInfo* by_alpha3(std::string_view code) const;
+    [[nodiscard]] std::size_t size() const { return entries_.size(); }
+
+private:
+    std::vector<CountryInfo> entries_;
+    std::unordered_map<std::string, std::size_t> numeric_;
+    std::unordered_map<std::string, std::size_t> alpha2_;
+    std::unordered_map<std::string, std::size_t> alpha3_;
+    bool world_countries_loaded_ = false;
+};
+
+// The messages of a gettext .mo file, msgid -> msgstr (entries with a context are skipped).
+std::unordered_map<std::string, std::string> read_mo_file(const std::filesystem::path& path);
+
+// A Czech city name from CLDR together with where its time zone's principal city lies.
+struct ZoneCity {
+    std::string zone;                    // "Europe/Prague"
+    std::string czech;                   // "Praha"
+    std::vector<std::string> keys;       // folded spellings a place may carry: "prague", "praha"
+    Point at;                            // longitude, latitude
+    std::vector<std::string> countries;  // ISO 3166 alpha-2 codes of the zone
+};
+
+// Reads the exemplar cities of cldr-dates-full's main/cs/timeZoneNames.json and places each with
+// zone1970.tab / zone.tab (and the links of tzdata.zi for renamed zones) from `tz_dir`. Zones that
+// the tz tables do not place are left out.
+std::vector<ZoneCity> load_zone_cities(const std::filesystem::path& cldr_time_zone_names,
+                                       const std::filesystem::path& tz_dir);

@@ -1,0 +1,371 @@
+#include "map_builder/output.hpp"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <iomanip>
+#include <sstream>
+#include <unordered_set>
+
+#include "map_builder/source_io.hpp"
+#include "mapdata/json_io.hpp"
+#include "mapdata/map_data.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr Kind kCarriedKinds[] = {Kind::Points, Kind::Lines, Kind::NewPolygons};
+
+JsonValue point_json(Point p) { return JsonValue(JsonValue::Array{JsonValue(p.x), JsonValue(p.y)}); }
+
+JsonValue part_json(const GeometryPart& part) {
+    JsonValue::Array points;
+    points.reserve(part.points.size());
+    for (const Point& p : part.points) points.push_back(point_json(p));
+    const BBox& b = part.bbox;
+    JsonValue::Object record;
+    record.emplace_back("points", JsonValue(std::move(points)));
+    record.emplace_back("bbox", JsonValue(JsonValue::Array{JsonValue(b.min_x), JsonValue(b.min_y), JsonValue(b.max_x),
+                                                           JsonValue(b.max_y)}));
+    return JsonValue(std::move(record));
+}
+
+JsonValue names_json(const std::vector<std::string>& names) {
+    JsonValue::Array list;
+    list.reserve(names.size());
+    for (const std::string& n : names) list.emplace_back(n);
+    return JsonValue(std::move(list));
+}
+
+template <class T>
+std::vector<std::string> names_of(const std::vector<T>& items) {
+    std::vector<std::string> out;
+    out.reserve(items.size());
+    for (const T& item : items) out.push_back(item.name);
+    return out;
+}
+
+std::vector<std::string> high_names(const World& world, Kind kind) {
+    const LevelMaps& high = world.levels[kHigh];
+    switch (kind) {
+    case Kind::Points: return names_of(high.places);
+    case Kind::BluePolygons: return names_of(high.lakes);
+    case Kind::Polygons: return names_of(high.polygons);
+    case Kind::Lines: return names_of(high.rivers);
+    case Kind::NewPolygons: return {};
+    }
+    return {};
+}
+
+// What a user added to an existing maps directory, to be kept across a rebuild.
+struct UserData {
+    std::array<std::array<JsonValue::Object, 3>, 5> records;  // [kind][level]
+    std::array<std::vector<std::string>, 5> catalogue;        // names to append per kind
+    std::vector<fs::path> sets;                                // set files the builder did not make
+};
+
+UserData collect_user_data(const fs::path& previous, const World& world, const std::vector<StarterSet>& sets,
+                           std::vector<std::string>& warnings) {
+    UserData user;
+    JsonValue old_catalogue = JsonValue::object();
+    try {
+        if (fs::exists(previous / "terms.json")) old_catalogue = read_json_file(previous / "terms.json");
+    } catch (const DataError& e) {
+        warnings.push_back(std::string(e.what()) + " - the terms added in the term editor cannot be kept");
+    }
+    for (Kind kind : kCarriedKinds) {
+        const int k = static_cast<int>(kind);
+        const auto builder_names = high_names(world, kind);
+        const std::unordered_set<std::string> builder(builder_names.begin(), builder_names.end());
+        std::array<JsonValue, 3> old_files;
+        for (int level = 0; level < 3; ++level) {
+            const fs::path file = map_file_path(previous, kLevelsHighFirst[level], kind);
+            old_files[level] = JsonValue::object();
+            try {
+                if (fs::exists(file)) old_files[level] = read_json_file(file);
+            } catch (const DataError& e) {
+                warnings.push_back(std::string(e.what()) + " - its own terms cannot be kept");
+            }
+            if (!old_files[level].is_object()) old_files[level] = JsonValue::object();
+        }
+        // The user's names: those of the old catalogue that the builder does not make, and every
+        // custom area.
+        std::vector<std::string> names;
+        std::unordered_set<std::string> seen;
+        if (const JsonValue* list = old_catalogue.find(kind_key(kind)); list && list->is_array())
+            for (const JsonValue& v : list->as_array())
+                if (v.is_string() && !builder.count(v.as_string())) {
+                    user.catalogue[k].push_back(v.as_string());
+                    if (seen.insert(v.as_string()).second) names.push_back(v.as_string());
+                }
+        if (kind == Kind::NewPolygons)
+            for (const auto& file : old_files)
+                for (const auto& [name, record] : file.as_object())
+                    if (seen.insert(name).second) {
+                        names.push_back(name);
+                        user.catalogue[k].push_back(name);
+                    }
+        for (const std::string& name : names)
+            for (int level = 0; level < 3; ++level)
+                if (const JsonValue* record = old_files[level].find(name))
+                    user.records[k][level].emplace_back(name, *record);
+    }
+
+    std::unordered_set<std::string> builder_sets;
+    for (const StarterSet& s : sets) builder_sets.insert(s.name + ".json");
+    const fs::path old_sets = previous / "learning_sets";
+    std::error_code ec;
+    if (fs::is_directory(old_sets, ec))
+        for (const auto& entry : fs::directory_iterator(old_sets, ec))
+            if (entry.is_regular_file() && !builder_sets.count(entry.path().filename().string()))
+                user.sets.push_back(entry.path());
+    return user;
+}
+
+std::size_t point_count(const std::vector<NamedShape>& shapes, std::size_t& parts) {
+    std::size_t points = 0;
+    parts = 0;
+    for (const NamedShape& s : shapes) {
+        parts += s.parts.size();
+        for (const GeometryPart& p : s.parts) points += p.points.size();
+    }
+    return points;
+}
+
+}  // namespace
+
+JsonValue shapes_json(const std::vector<NamedShape>& shapes) {
+    JsonValue::Object object;
+    object.reserve(shapes.size());
+    for (const NamedShape& s : shapes) {
+        JsonValue::Array parts;
+        parts.reserve(s.parts.size());
+        for (const GeometryPart& p : s.parts) parts.push_back(part_json(p));
+        JsonValue::Object record;
+        record.emplace_back("geometry", JsonValue(std::move(parts)));
+        object.emplace_back(s.name, JsonValue(std::move(record)));
+    }
+    return JsonValue(std::move(object));
+}
+
+JsonValue places_json(const std::vector<NamedPlace>& places) {
+    JsonValue::Object object;
+    object.reserve(places.size());
+    for (const NamedPlace& p : places) {
+        JsonValue::Object record;
+        record.emplace_back("geometry", point_json(p.at));
+        record.emplace_back("rank", JsonValue(p.rank));
+        record.emplace_back("capital", JsonValue(p.capital));
+        object.emplace_back(p.name, JsonValue(std::move(record)));
+    }
+    return JsonValue(std::move(object));
+}
+
+JsonValue set_json(const StarterSet& set) {
+    JsonValue::Object items;
+    items.emplace_back("polygons", names_json(set.items[0]));
+    items.emplace_back("blue_polygons", names_json(set.items[1]));
+    items.emplace_back("points", names_json(set.items[2]));
+    items.emplace_back("lines", names_json(set.items[3]));
+    items.emplace_back("new_polygons", JsonValue::array());
+    JsonValue::Object object;
+    object.emplace_back("Continent", JsonValue(set.continent));
+    object.emplace_back("items", JsonValue(std::move(items)));
+    return JsonValue(std::move(object));
+}
+
+JsonValue catalogue_json(const World& world) {
+    JsonValue::Object object;
+    for (Kind kind : {Kind::Polygons, Kind::BluePolygons, Kind::Points, Kind::Lines, Kind::NewPolygons})
+        object.emplace_back(std::string(kind_key(kind)), names_json(high_names(world, kind)));
+    return JsonValue(std::move(object));
+}
+
+std::string write_maps(const World& world, const std::vector<StarterSet>& sets, const fs::path& dir,
+                       const fs::path* previous, std::vector<std::string>& warnings) {
+    UserData user;
+    if (previous) user = collect_user_data(*previous, world, sets, warnings);
+
+    std::ostringstream report;
+    report << std::left << std::setw(8) << "level" << std::setw(15) << "kind" << std::right << std::setw(9)
+           << "features" << std::setw(9) << "parts" << std::setw(10) << "points" << std::setw(12) << "bytes" << "\n";
+    std::uintmax_t total = 0;
+    for (int level = 0; level < 3; ++level) {
+        const LevelMaps& maps = world.levels[level];
+        for (Kind kind : kAllKinds) {
+            const int k = static_cast<int>(kind);
+            JsonValue json;
+            std::size_t parts = 0;
+            std::size_t points = 0;
+            switch (kind) {
+            case Kind::Points: json = places_json(maps.places); points = maps.places.size(); break;
+            case Kind::NewPolygons: json = JsonValue::object(); break;
+            case Kind::BluePolygons: json = shapes_json(maps.lakes); points = point_count(maps.lakes, parts); break;
+            case Kind::Polygons: json = shapes_json(maps.polygons); points = point_count(maps.polygons, parts); break;
+            case Kind::Lines: json = shapes_json(maps.rivers); points = point_count(maps.rivers, parts); break;
+            }
+            for (const auto& member : user.records[k][level]) json.as_object().push_back(member);
+            const std::size_t features = json.as_object().size();
+            std::string text = to_map_file_text(json);
+            json = JsonValue();
+            write_file_atomically(map_file_path(dir, kLevelsHighFirst[level], kind), text);
+            total += text.size();
+            report << std::left << std::setw(8) << kLevelLabels[level] << std::setw(15) << kind_file_name(kind)
+                   << std::right << std::setw(9) << features << std::setw(9) << parts << std::setw(10) << points
+                   << std::setw(12) << text.size() << "\n";
+        }
+    }
+    report << "map files in all: " << total << " bytes\n";
+
+    JsonValue catalogue = catalogue_json(world);
+    for (Kind kind : kCarriedKinds)
+        if (JsonValue* list = catalogue.find(kind_key(kind)))
+            for (const std::string& name : user.catalogue[static_cast<int>(kind)]) list->as_array().emplace_back(name);
+    write_file_atomically(dir / "terms.json", to_compact_text(catalogue));
+
+    const fs::path sets_path = dir / "learning_sets";
+    fs::create_directories(sets_path);
+    for (const StarterSet& s : sets) write_file_atomically(sets_path / (s.name + ".json"), to_compact_text(set_json(s)));
+    for (const fs::path& kept : user.sets) {
+        std::error_code ec;
+        fs::copy_file(kept, sets_path / kept.filename(), ec);
+        if (ec) throw WriteError(sets_path / kept.filename(), ec.message());
+    }
+    report << "catalogue: terms.json; quiz sets: " << sets.size() << " made";
+    if (!user.sets.empty()) report << ", " << user.sets.size() << " of your own kept";
+    report << "\n";
+
+    // The user's own sets must still find their names in the new High level.
+    if (!user.sets.empty()) {
+        std::array<std::unordered_set<std::string>, 5> present;
+        for (Kind kind : kAllKinds) {
+            const auto names = high_names(world, kind);
+            present[static_cast<int>(kind)].insert(names.begin(), names.end());
+            for (const auto& member : user.records[static_cast<int>(kind)][kHigh])
+                present[static_cast<int>(kind)].insert(member.first);
+        }
+        for (const fs::path& kept : user.sets) {
+            try {
+                const JsonValue set = read_json_file(kept);
+                const JsonValue* items = set.find("items");
+                if (!items || !items->is_object()) continue;
+                std::vector<std::string> missing;
+                for (const auto& [key, list] : items->as_object()) {
+                    const auto kind = kind_from_key(key);
+                    if (!kind || !list.is_array()) continue;
+                    for (const JsonValue& name : list.as_array())
+                        if (name.is_string() && !present[static_cast<int>(*kind)].count(name.as_string()))
+                            missing.push_back(name.as_string());
+                }
+                if (!missing.empty()) {
+                    std::string msg = "your set " + kept.filename().string() + " names places the new map lacks:";
+                    for (const auto& m : missing) msg += " \"" + m + "\"";
+                    warnings.push_back(msg);
+                }
+            } catch (const DataError& e) {
+                warnings.push_back(std::string(e.what()) + " (kept as it was)");
+            }
+        }
+    }
+    return report.str();
+}
+
+std::pair<std::array<LevelSources, 3>, NameSources> load_sources(const SourcePaths& paths,
+                                                                 std::vector<std::string>& warnings) {
+    std::array<LevelSources, 3> levels;
+    NameSources names;
+    const fs::path& ne = paths.naturalearth;
+    const char* scales[] = {"10m", "50m", "110m"};
+    for (int level = 0; level < 3; ++level) {
+        LevelSources& s = levels[level];
+        const std::string scale = scales[level];
+        const fs::path topo = paths.npm / "world-atlas" / ("countries-" + scale + ".json");
+        s.countries = decode_topojson(read_source_text(topo), "countries", topo.string());
+        s.places = read_places(ne / ("ne_" + scale + "_populated_places.geojson.gz"));
+        s.lakes = read_shapes(ne / ("ne_" + scale + "_lakes.geojson.gz"));
+        s.rivers = read_shapes(ne / ("ne_" + scale + "_rivers_lake_centerlines.geojson.gz"));
+    }
+    levels[kHigh].extra_lakes = read_shapes(ne / "ne_10m_lakes_europe.geojson.gz");
+    levels[kHigh].extra_rivers = read_shapes(ne / "ne_10m_rivers_europe.geojson.gz");
+
+    names.countries.load_world_countries(paths.npm / "world-countries" / "countries.json");
+    try {
+        names.countries.load_iso_codes(paths.iso_codes_json, paths.iso_codes_mo);
+    } catch (const SourceError& e) {
+        warnings.push_back(std::string(e.what()) + " - country names from world-countries only");
+    }
+    try {
+        names.zone_cities = load_zone_cities(paths.npm / "cldr-dates-full" / "main" / "cs" / "timeZoneNames.json",
+                                             paths.tzdata);
+    } catch (const SourceError& e) {
+        warnings.push_back(std::string(e.what()) + " - no Czech city names from CLDR");
+    }
+    return {std::move(levels), std::move(names)};
+}
+
+int run_builder(const SourcePaths& paths, const fs::path& out_dir, const RunOptions& options, std::ostream& out,
+                std::ostream& err) {
+    fs::path target = fs::absolute(out_dir).lexically_normal();
+    if (target.filename().empty()) target = target.parent_path();
+    std::error_code ec;
+    const bool exists = fs::exists(target, ec);
+    if (exists && !fs::is_directory(target, ec)) {
+        err << "map_builder: " << target.string() << " exists and is not a directory; nothing was written.\n";
+        return 1;
+    }
+    if (exists && !options.force) {
+        err << "map_builder: the maps directory " << target.string() << " already exists; nothing was changed.\n"
+            << "  To rebuild it, run again with --force: the map files and the catalogue are made anew,\n"
+            << "  your own quiz sets and the terms added in the term editor are kept.\n"
+            << "  To start from scratch, remove the directory first.\n";
+        return 2;
+    }
+    std::vector<std::string> warnings;
+    const fs::path staging = target.parent_path() / ("." + target.filename().string() + ".new-" + std::to_string(getpid()));
+    const fs::path retired = target.parent_path() / ("." + target.filename().string() + ".old-" + std::to_string(getpid()));
+    try {
+        World world;
+        {
+            auto [levels, names] = load_sources(paths, warnings);
+            world = build_world(levels, names, options.build);
+        }
+        for (auto& w : world.warnings) warnings.push_back(std::move(w));
+        const std::vector<StarterSet> sets = make_starter_sets(world, warnings);
+
+        fs::remove_all(staging, ec);
+        fs::create_directories(staging);
+        std::string report;
+        try {
+            report = write_maps(world, sets, staging, exists ? &target : nullptr, warnings);
+            if (exists) fs::rename(target, retired);
+            try {
+                fs::rename(staging, target);
+            } catch (...) {
+                if (exists) fs::rename(retired, target, ec);
+                throw;
+            }
+        } catch (...) {
+            fs::remove_all(staging, ec);
+            throw;
+        }
+        if (exists) fs::remove_all(retired, ec);
+
+        for (const std::string& w : warnings) err << "map_builder: warning: " << w << "\n";
+        out << "Wrote " << target.string() << ":\n" << report;
+        for (int level = 1; level < 3; ++level)
+            if (world.unmatched[level])
+                out << kLevelLabels[level] << ": " << world.unmatched[level]
+                    << " features without a High namesake left out\n";
+        return 0;
+    } catch (const SourceError& e) {
+        err << "map_builder: " << e.what() << "\nNothing was written.\n";
+    } catch (const WriteError& e) {
+        err << "map_builder: " << e.what() << "\nThe maps directory was left as it was.\n";
+    } catch (const DataError& e) {
+        err << "map_builder: " << e.what() << "\nThe maps directory was left as it was.\n";
+    } catch (const std::exception& e) {
+        err << "map_builder: " << e.what() << "\nThe maps directory was left as it was.\n";
+    }
+    return 1;
+}

@@ -1,0 +1,45 @@
+#pragma once
+// Loading all sources, writing the "maps" directory, and the whole run of the builder.
+
+#include <array>
+#include <filesystem>
+#include <ostream>
+#include <utility>
+
+#include "map_builder/builder.hpp"
+#include "map_builder/starter_sets.hpp"
+#include "mapdata/json_value.hpp"
+
+struct SourcePaths {
+    std::filesystem::path naturalearth;  // the ne_*.geojson.gz layers
+    std::filesystem::path npm;           // node_modules with world-atlas, world-countries, cldr-dates-full
+    std::filesystem::path tzdata = "/usr/share/zoneinfo";
+    std::filesystem::path iso_codes_json = "/usr/share/iso-codes/json/iso_3166-1.json";
+    std::filesystem::path iso_codes_mo = "/usr/share/locale/cs/LC_MESSAGES/iso_3166-1.mo";
+};
+
+// Reads every source. Throws SourceError for a missing or broken required source; the optional
+// name sources (CLDR, tzdata, iso-codes) only add a warning.
+std::pair<std::array<LevelSources, 3>, NameSources> load_sources(const SourcePaths& paths,
+                                                                 std::vector<std::string>& warnings);
+
+// The records of the map files and of a set file, as the program reads them.
+JsonValue shapes_json(const std::vector<NamedShape>& shapes);
+JsonValue places_json(const std::vector<NamedPlace>& places);
+JsonValue set_json(const StarterSet& set);
+JsonValue catalogue_json(const World& world);
+
+struct RunOptions {
+    bool force = false;  // replace an existing maps directory (keeping the user's own sets and terms)
+    BuildOptions build;
+};
+
+// Builds the world and writes it to `out_dir` through a directory beside it that replaces
+// `out_dir` only at the end. Returns the process exit status; messages go to `out` and `err`.
+int run_builder(const SourcePaths& paths, const std::filesystem::path& out_dir, const RunOptions& options,
+                std::ostream& out, std::ostream& err);
+
+// Writes a built world into `dir` (which must not exist yet, or be empty). Keeps, from
+// `previous` when given, the user's own sets, terms and areas. Returns a report of what it wrote.
+std::string write_maps(const World& world, const std::vector<StarterSet>& sets, const std::filesystem::path& dir,
+                       const std::filesystem::path* previous, std::vector<std::string>& warnings);
