@@ -3,6 +3,7 @@
 
 #include <simdjson.h>
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -20,7 +21,33 @@ simdjson::dom::element parse_dom(std::string_view text);
 // parse_json on a text that may carry the parser's padding (see parse_dom).
 JsonValue parse_json_text(const std::string& text);
 
-// Appends the indented map-file form of `value` to `out`, so that callers can reserve.
-void append_map_file_text(std::string& out, const JsonValue& value);
+// A file written beside its target under a temporary name and renamed over the target by
+// commit(); until then the target is untouched, and the temporary is removed when the object
+// goes without having been committed. Every step throws WriteError naming the target.
+class AtomicFile {
+public:
+    explicit AtomicFile(std::filesystem::path target);
+    ~AtomicFile();
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+
+    void write(std::string_view data);
+    // Flushes to the disk and closes; after this only commit() remains.
+    void finish();
+    // Renames the finished temporary over the target.
+    void commit();
+
+private:
+    [[noreturn]] void fail(int error);
+
+    std::filesystem::path target_;
+    std::filesystem::path temporary_;
+    int fd_ = -1;
+    bool committed_ = false;
+};
+
+// Writes the map-file form of `value` into `file` in chunks, without building the whole text.
+// Throws std::invalid_argument for a value that cannot be written (see to_map_file_text).
+void write_map_file_text(AtomicFile& file, const JsonValue& value);
 
 }  // namespace mapdata_detail

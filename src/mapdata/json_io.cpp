@@ -13,6 +13,8 @@
 #include <optional>
 #include <random>
 #include <system_error>
+#include <type_traits>
+#include <utility>
 
 #include "mapdata/json_detail.hpp"
 
@@ -176,7 +178,14 @@ JsonValue from_dom(dom::element element) {
             const dom::array array = element.get_array().value_unsafe();
             JsonValue::Array items;
             items.reserve(array.size());
-            for (dom::element child : array) items.push_back(from_dom(child));
+            for (dom::element child : array) {
+                // Numbers, the bulk of a map file, are built in place.
+                switch (child.type()) {
+                    case dom::element_type::DOUBLE: items.emplace_back(child.get_double().value_unsafe()); break;
+                    case dom::element_type::INT64: items.emplace_back(child.get_int64().value_unsafe()); break;
+                    default: items.push_back(from_dom(child)); break;
+                }
+            }
             return JsonValue(std::move(items));
         }
         case dom::element_type::OBJECT: {
@@ -236,69 +245,105 @@ namespace {
 
 constexpr char kHex[] = "0123456789abcdef";
 
-void append_u_escape(std::string& out, unsigned code) {
-    const char escape[6] = {'\\', 'u', kHex[(code >> 12) & 0xf], kHex[(code >> 8) & 0xf], kHex[(code >> 4) & 0xf],
-                            kHex[code & 0xf]};
-    out.append(escape, 6);
+// A std::string used as raw room: callers ask for the room they need, write through a pointer
+// and move the end; so that a value costs one capacity check, not one per character run.
+class TextBuffer {
+public:
+    explicit TextBuffer(std::string& storage) : storage_(storage), end_(storage.size()) {
+        storage_.resize(std::max<std::size_t>(storage_.capacity(), 256));
+    }
+    char* room(std::size_t bytes) {
+        if (storage_.size() - end_ < bytes) storage_.resize(std::max(storage_.size() * 2, end_ + bytes));
+        return storage_.data() + end_;
+    }
+    void end_at(const char* p) { end_ = static_cast<std::size_t>(p - storage_.data()); }
+    [[nodiscard]] std::size_t size() const { return end_; }
+    [[nodiscard]] std::string_view text() const { return {storage_.data(), end_}; }
+    void clear() { end_ = 0; }
+    void finish() { storage_.resize(end_); }
+
+private:
+    std::string& storage_;
+    std::size_t end_;
+};
+
+char* put_u_escape(char* p, unsigned code) {
+    *p++ = '\\';
+    *p++ = 'u';
+    *p++ = kHex[(code >> 12) & 0xf];
+    *p++ = kHex[(code >> 8) & 0xf];
+    *p++ = kHex[(code >> 4) & 0xf];
+    *p++ = kHex[code & 0xf];
+    return p;
 }
 
-void append_string(std::string& out, std::string_view text) {
-    out += '"';
+// At most 6 output bytes per input byte (a control character becomes \u00XX).
+void put_string(TextBuffer& out, std::string_view text) {
+    char* p = out.room(2 + 6 * text.size());
+    *p++ = '"';
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
     const std::size_t size = text.size();
-    std::size_t run = 0;  // start of the bytes not yet copied
     std::size_t i = 0;
     while (i < size) {
         const std::uint8_t c = bytes[i];
         if (c >= 0x20 && c < 0x7f && c != '"' && c != '\\') {
+            *p++ = static_cast<char>(c);
             ++i;
             continue;
         }
-        out.append(text.data() + run, i - run);
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\b': out += "\\b"; break;
-            case '\f': out += "\\f"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '"': *p++ = '\\', *p++ = '"'; break;
+            case '\\': *p++ = '\\', *p++ = '\\'; break;
+            case '\b': *p++ = '\\', *p++ = 'b'; break;
+            case '\f': *p++ = '\\', *p++ = 'f'; break;
+            case '\n': *p++ = '\\', *p++ = 'n'; break;
+            case '\r': *p++ = '\\', *p++ = 'r'; break;
+            case '\t': *p++ = '\\', *p++ = 't'; break;
             default:
                 if (c < 0x80) {
-                    append_u_escape(out, c);
-                } else {
-                    std::int32_t step = 0;
-                    const auto available = static_cast<std::int32_t>(std::min<std::size_t>(size - i, 4));
-                    UChar32 code = 0;
-                    U8_NEXT(bytes + i, step, available, code);
-                    if (code < 0) {
-                        throw std::invalid_argument("text „" + std::string(text.substr(0, i)) +
-                                                    "…“ není platné UTF-8 a nelze ho zapsat do JSON");
-                    }
-                    if (code > 0xffff) {
-                        const auto v = static_cast<unsigned>(code) - 0x10000;
-                        append_u_escape(out, 0xd800 + (v >> 10));
-                        append_u_escape(out, 0xdc00 + (v & 0x3ff));
-                    } else {
-                        append_u_escape(out, static_cast<unsigned>(code));
-                    }
-                    i += static_cast<std::size_t>(step);
-                    run = i;
-                    continue;
+                    p = put_u_escape(p, c);
+                    break;
                 }
+                std::int32_t step = 0;
+                const auto available = static_cast<std::int32_t>(std::min<std::size_t>(size - i, 4));
+                UChar32 code = 0;
+                U8_NEXT(bytes + i, step, available, code);
+                if (code < 0) {
+                    throw std::invalid_argument("text „" + std::string(text.substr(0, i)) +
+                                                "…“ není platné UTF-8 a nelze ho zapsat do JSON");
+                }
+                if (code > 0xffff) {
+                    const auto v = static_cast<unsigned>(code) - 0x10000;
+                    p = put_u_escape(p, 0xd800 + (v >> 10));
+                    p = put_u_escape(p, 0xdc00 + (v & 0x3ff));
+                } else {
+                    p = put_u_escape(p, static_cast<unsigned>(code));
+                }
+                i += static_cast<std::size_t>(step);
+                continue;
         }
         ++i;
-        run = i;
     }
-    out.append(text.data() + run, size - run);
-    out += '"';
+    *p++ = '"';
+    out.end_at(p);
 }
 
 // Longest output: sign, 17 digits, "0.000" or "e-308".
 constexpr std::size_t kDoubleBuffer = 32;
 
+// The shortest digits in the form of Python's repr: fixed notation for decimal exponents from
+// -4 to 15 with ".0" on integral values, otherwise d.ddde+XX.
 char* write_double(char* out, double value) {
     if (!std::isfinite(value)) throw std::invalid_argument("číslo NaN ani nekonečno nelze zapsat do JSON");
+    const double magnitude = std::fabs(value);
+    if (magnitude >= 1e-4 && magnitude < 1e16) {
+        // The plain shortest form is already right unless it chose an exponent.
+        char* end = std::to_chars(out, out + kDoubleBuffer, value).ptr;
+        if (std::find(out, end, 'e') == end) {
+            if (std::find(out, end, '.') == end) *end++ = '.', *end++ = '0';
+            return end;
+        }
+    }
     char sci[kDoubleBuffer];
     const char* end = std::to_chars(sci, sci + sizeof sci, value, std::chars_format::scientific).ptr;
     const char* s = sci;
@@ -326,9 +371,9 @@ char* write_double(char* out, double value) {
         }
         *out++ = 'e';
         *out++ = exponent < 0 ? '-' : '+';
-        const int magnitude = exponent < 0 ? -exponent : exponent;
-        if (magnitude < 10) *out++ = '0';
-        return std::to_chars(out, out + 4, magnitude).ptr;
+        const int size = exponent < 0 ? -exponent : exponent;
+        if (size < 10) *out++ = '0';
+        return std::to_chars(out, out + 4, size).ptr;
     }
     if (exponent < 0) {
         *out++ = '0';
@@ -349,89 +394,130 @@ char* write_double(char* out, double value) {
     return std::copy(digits + integral, digits + count, out);
 }
 
-void append_double(std::string& out, double value) {
-    char buffer[kDoubleBuffer];
-    out.append(buffer, write_double(buffer, value));
+// Room for any value but a string, an array or an object.
+constexpr std::size_t kScalarRoom = 40;
+
+bool is_scalar(const JsonValue& value) {
+    const auto type = value.type();
+    return type != JsonValue::Type::String && type != JsonValue::Type::Array && type != JsonValue::Type::Object;
 }
 
-void append_int(std::string& out, std::int64_t value) {
-    char buffer[24];
-    out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
+char* put_scalar(char* p, const JsonValue& value) {
+    switch (value.type()) {
+        case JsonValue::Type::Null: return std::copy_n("null", 4, p);
+        case JsonValue::Type::Bool: return value.as_bool() ? std::copy_n("true", 4, p) : std::copy_n("false", 5, p);
+        case JsonValue::Type::Int: return std::to_chars(p, p + 24, value.as_int()).ptr;
+        case JsonValue::Type::Double: return write_double(p, value.as_double());
+        default: return p;
+    }
 }
 
-void new_line(std::string& out, int depth) {
-    out += '\n';
-    out.append(static_cast<std::size_t>(depth) * 4, ' ');
+// The room that a separator and a line break with indentation may take.
+constexpr std::size_t separator_room(int depth) { return 3 + 4 * static_cast<std::size_t>(depth); }
+
+template <bool Indented>
+char* put_separator(char* p, bool first, int depth) {
+    if (!first) {
+        *p++ = ',';
+        if constexpr (!Indented) *p++ = ' ';
+    }
+    if constexpr (Indented) {
+        *p++ = '\n';
+        const auto width = 4 * static_cast<std::size_t>(depth);
+        std::memset(p, ' ', width);
+        p += width;
+    }
+    return p;
 }
 
 template <bool Indented>
-void append_value(std::string& out, const JsonValue& value, int depth) {
+void put_close(TextBuffer& out, char bracket, int depth) {
+    char* p = out.room(separator_room(depth) + 1);
+    if constexpr (Indented) p = put_separator<true>(p, true, depth);
+    *p++ = bracket;
+    out.end_at(p);
+}
+
+// Hands the text written so far to `flush` every kChunk bytes or so, when it is not NoFlush.
+struct NoFlush {
+    void operator()(TextBuffer&) const {}
+};
+constexpr std::size_t kChunk = std::size_t{1} << 20;
+
+template <bool Indented, class Flush>
+void put_value(TextBuffer& out, const JsonValue& value, int depth, Flush& flush) {
     switch (value.type()) {
-        case JsonValue::Type::Null: out += "null"; return;
-        case JsonValue::Type::Bool: out += value.as_bool() ? "true" : "false"; return;
-        case JsonValue::Type::Int: append_int(out, value.as_int()); return;
-        case JsonValue::Type::Double: append_double(out, value.as_double()); return;
-        case JsonValue::Type::String: append_string(out, value.as_string()); return;
+        case JsonValue::Type::String: put_string(out, value.as_string()); return;
         case JsonValue::Type::Array: {
             const auto& items = value.as_array();
             if (items.empty()) {
-                out += "[]";
+                out.end_at(std::copy_n("[]", 2, out.room(2)));
                 return;
             }
-            out += '[';
+            char* p = out.room(1);
+            *p++ = '[';
+            out.end_at(p);
             bool first = true;
             for (const auto& item : items) {
-                if (!first) out += Indented ? "," : ", ";
+                if (is_scalar(item)) {
+                    // Numbers, the bulk of a map file: one request for room each.
+                    p = out.room(separator_room(depth + 1) + kScalarRoom);
+                    p = put_separator<Indented>(p, first, depth + 1);
+                    out.end_at(put_scalar(p, item));
+                } else {
+                    out.end_at(put_separator<Indented>(out.room(separator_room(depth + 1)), first, depth + 1));
+                    put_value<Indented>(out, item, depth + 1, flush);
+                }
                 first = false;
-                if constexpr (Indented) new_line(out, depth + 1);
-                append_value<Indented>(out, item, depth + 1);
+                if constexpr (!std::is_same_v<Flush, NoFlush>) {
+                    if (out.size() >= kChunk) flush(out);
+                }
             }
-            if constexpr (Indented) new_line(out, depth);
-            out += ']';
+            put_close<Indented>(out, ']', depth);
             return;
         }
         case JsonValue::Type::Object: {
             const auto& members = value.as_object();
             if (members.empty()) {
-                out += "{}";
+                out.end_at(std::copy_n("{}", 2, out.room(2)));
                 return;
             }
-            out += '{';
+            char* p = out.room(1);
+            *p++ = '{';
+            out.end_at(p);
             bool first = true;
             for (const auto& [name, member] : members) {
-                if (!first) out += Indented ? "," : ", ";
+                out.end_at(put_separator<Indented>(out.room(separator_room(depth + 1)), first, depth + 1));
                 first = false;
-                if constexpr (Indented) new_line(out, depth + 1);
-                append_string(out, name);
-                out += ": ";
-                append_value<Indented>(out, member, depth + 1);
+                put_string(out, name);
+                out.end_at(std::copy_n(": ", 2, out.room(2)));
+                put_value<Indented>(out, member, depth + 1, flush);
+                if constexpr (!std::is_same_v<Flush, NoFlush>) {
+                    if (out.size() >= kChunk) flush(out);
+                }
             }
-            if constexpr (Indented) new_line(out, depth);
-            out += '}';
+            put_close<Indented>(out, '}', depth);
             return;
         }
+        default: out.end_at(put_scalar(out.room(kScalarRoom), value)); return;
     }
+}
+
+template <bool Indented>
+std::string text_of(const JsonValue& value) {
+    std::string storage;
+    TextBuffer out(storage);
+    NoFlush none;
+    put_value<Indented>(out, value, 0, none);
+    out.finish();
+    return storage;
 }
 
 }  // namespace
 
-namespace mapdata_detail {
+std::string to_map_file_text(const JsonValue& value) { return text_of<true>(value); }
 
-void append_map_file_text(std::string& out, const JsonValue& value) { append_value<true>(out, value, 0); }
-
-}  // namespace mapdata_detail
-
-std::string to_map_file_text(const JsonValue& value) {
-    std::string out;
-    append_value<true>(out, value, 0);
-    return out;
-}
-
-std::string to_compact_text(const JsonValue& value) {
-    std::string out;
-    append_value<false>(out, value, 0);
-    return out;
-}
+std::string to_compact_text(const JsonValue& value) { return text_of<false>(value); }
 
 std::string format_double(double value) {
     char buffer[kDoubleBuffer];
@@ -452,8 +538,6 @@ public:
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
     [[nodiscard]] int get() const { return fd_; }
-    // Closes now and reports the result; the destructor then does nothing.
-    int close() { return ::close(std::exchange(fd_, -1)); }
 
 private:
     int fd_;
@@ -498,46 +582,77 @@ std::string read_file(const fs::path& path) {
     return text;
 }
 
-void write_file_atomically(const fs::path& path, std::string_view content) {
-    const fs::path directory = path.has_parent_path() ? path.parent_path() : fs::path(".");
+namespace mapdata_detail {
+
+AtomicFile::AtomicFile(fs::path target) : target_(std::move(target)) {
+    const fs::path directory = target_.has_parent_path() ? target_.parent_path() : fs::path(".");
     // A long target name is shortened so that the temporary name stays within the name limit.
-    const std::string base = path.filename().string().substr(0, 100);
-
+    const std::string base = target_.filename().string().substr(0, 100);
     static std::minstd_rand generator(std::random_device{}());
-    fs::path temporary;
-    int raw_fd = -1;
-    for (int attempt = 0; attempt < 100 && raw_fd < 0; ++attempt) {
-        temporary = directory / ("." + base + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(generator()));
-        raw_fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (raw_fd < 0 && errno != EEXIST) throw WriteError(path, os_reason(errno));
+    for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
+        temporary_ =
+            directory / ("." + base + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(generator()));
+        fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd_ < 0 && errno != EEXIST) throw WriteError(target_, os_reason(errno));
     }
-    if (raw_fd < 0) throw WriteError(path, os_reason(EEXIST));
-    FileDescriptor fd(raw_fd);
-
-    auto fail = [&](int error) {
-        if (fd.get() >= 0) fd.close();
-        ::unlink(temporary.c_str());
-        throw WriteError(path, os_reason(error));
-    };
-
+    if (fd_ < 0) throw WriteError(target_, os_reason(EEXIST));
     // Keep the permissions of the file being replaced; a new file gets the umask's.
     struct stat old_info {};
-    if (::stat(path.c_str(), &old_info) == 0 && S_ISREG(old_info.st_mode)) {
-        (void)::fchmod(fd.get(), old_info.st_mode & 07777);  // best effort, the content matters
+    if (::stat(target_.c_str(), &old_info) == 0 && S_ISREG(old_info.st_mode)) {
+        (void)::fchmod(fd_, old_info.st_mode & 07777);  // best effort: the content is what matters
     }
+}
 
-    const char* data = content.data();
-    std::size_t left = content.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd.get(), data, left);
+AtomicFile::~AtomicFile() {
+    if (fd_ >= 0) ::close(fd_);
+    if (!committed_) ::unlink(temporary_.c_str());
+}
+
+void AtomicFile::fail(int error) {
+    if (fd_ >= 0) ::close(std::exchange(fd_, -1));
+    throw WriteError(target_, os_reason(error));
+}
+
+void AtomicFile::write(std::string_view data) {
+    if (fd_ < 0) fail(EBADF);
+    while (!data.empty()) {
+        const ssize_t written = ::write(fd_, data.data(), data.size());
         if (written < 0) {
             if (errno == EINTR) continue;
             fail(errno);
         }
-        data += written;
-        left -= static_cast<std::size_t>(written);
+        data.remove_prefix(static_cast<std::size_t>(written));
     }
-    if (::fsync(fd.get()) != 0) fail(errno);
-    if (fd.close() != 0) fail(errno);
-    if (::rename(temporary.c_str(), path.c_str()) != 0) fail(errno);
+}
+
+void AtomicFile::finish() {
+    if (fd_ < 0) fail(EBADF);
+    if (::fsync(fd_) != 0) fail(errno);
+    if (::close(std::exchange(fd_, -1)) != 0) fail(errno);
+}
+
+void AtomicFile::commit() {
+    if (fd_ >= 0) finish();
+    if (::rename(temporary_.c_str(), target_.c_str()) != 0) fail(errno);
+    committed_ = true;
+}
+
+void write_map_file_text(AtomicFile& file, const JsonValue& value) {
+    std::string storage;
+    storage.reserve(kChunk + kChunk / 4);
+    TextBuffer out(storage);
+    auto flush = [&file](TextBuffer& text) {
+        file.write(text.text());
+        text.clear();
+    };
+    put_value<true>(out, value, 0, flush);
+    flush(out);
+}
+
+}  // namespace mapdata_detail
+
+void write_file_atomically(const fs::path& path, std::string_view content) {
+    mapdata_detail::AtomicFile file(path);
+    file.write(content);
+    file.commit();
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <stdexcept>
 
 #include "mapdata/json_detail.hpp"
@@ -287,27 +288,36 @@ JsonValue area_record(const std::vector<Point>& vertices) {
 // Saving
 
 void save_record_to_levels(const fs::path& maps_dir, Kind kind, std::string_view name, const JsonValue& record) {
-    // All three files are read and rendered before the first is written, so that a file that
+    // A record that cannot be written (a NaN, a name that is not UTF-8) stops here, before any file.
+    (void)to_compact_text(JsonValue(JsonValue::Object{{std::string(name), record}}));
+
+    // All three files are read and changed before the first is written, so that a file that
     // cannot be read or parsed writes nothing.
     std::array<fs::path, 3> paths;
-    std::array<std::string, 3> texts;
+    std::array<JsonValue, 3> documents;
     for (std::size_t level = 0; level < kLevelsHighFirst.size(); ++level) {
         paths[level] = map_file_path(maps_dir, kLevelsHighFirst[level], kind);
-        std::size_t old_size = 0;
-        JsonValue document;
         {
             const std::string text = read_file(paths[level]);
-            old_size = text.size();
             try {
-                document = mapdata_detail::parse_json_text(text);
+                documents[level] = mapdata_detail::parse_json_text(text);
             } catch (const std::runtime_error& e) {
                 throw DataError(paths[level], e.what());
             }
         }
-        if (!document.is_object()) throw DataError(paths[level], "nejde o objekt JSON (očekáván objekt jméno → záznam)");
-        document.set(name, record);
-        texts[level].reserve(old_size + old_size / 8 + 4096);
-        mapdata_detail::append_map_file_text(texts[level], document);
+        if (!documents[level].is_object()) {
+            throw DataError(paths[level], "nejde o objekt JSON (očekáván objekt jméno → záznam)");
+        }
+        documents[level].set(name, record);
     }
-    for (std::size_t level = 0; level < paths.size(); ++level) write_file_atomically(paths[level], texts[level]);
+    // Every temporary file is complete before the first rename, so that a refused write leaves
+    // all three files as they were.
+    std::array<std::optional<mapdata_detail::AtomicFile>, 3> files;
+    for (std::size_t level = 0; level < paths.size(); ++level) {
+        files[level].emplace(paths[level]);
+        mapdata_detail::write_map_file_text(*files[level], documents[level]);
+        files[level]->finish();
+        documents[level] = JsonValue();
+    }
+    for (auto& file : files) file->commit();
 }

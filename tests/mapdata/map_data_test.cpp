@@ -1,7 +1,9 @@
 #include "mapdata/map_data.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <optional>
 
 #include "mapdata/json_io.hpp"
@@ -448,6 +450,42 @@ TEST_F(SaveRecord, AFileThatCannotBeParsedWritesNothing) {
     write_test_file(path(kLowLevel), "[]");
     EXPECT_THROW(save_record_to_levels(maps(), Kind::Points, "C", point_record({0.0, 0.0})), DataError);
     EXPECT_EQ(read_test_file(path(kHighLevel)), high);
+}
+
+TEST_F(SaveRecord, ARefusedWriteOfTheLastLevelChangesNoFile) {
+    // Low is the largest file here; a file size limit between the sizes lets High and Medium be
+    // written to their temporaries and refuses Low.
+    std::string low = "{";
+    for (int i = 0; i < 200; ++i) {
+        low += (i ? ", " : "") + std::string("\"p") + std::to_string(i) + R"(": {"geometry": [1, 2], "rank": 1, "capital": false})";
+    }
+    low += "}";
+    write_test_file(path(kLowLevel), low);
+    const std::string high = read_test_file(path(kHighLevel));
+    const std::string medium = read_test_file(path(kMediumLevel));
+
+    rlimit old_limit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+    auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old_limit;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    std::optional<fs::path> refused;
+    try {
+        save_record_to_levels(maps(), Kind::Points, "C", point_record({0.0, 0.0}));
+    } catch (const WriteError& e) {
+        refused = e.path();
+    }
+    ::setrlimit(RLIMIT_FSIZE, &old_limit);
+    std::signal(SIGXFSZ, old_handler);
+
+    EXPECT_EQ(refused, path(kLowLevel));
+    EXPECT_EQ(read_test_file(path(kHighLevel)), high);
+    EXPECT_EQ(read_test_file(path(kMediumLevel)), medium);
+    EXPECT_EQ(read_test_file(path(kLowLevel)), low);
+    for (std::string_view level : kLevelsHighFirst) {
+        EXPECT_EQ(entry_names(maps() / level), std::vector<std::string>{"cities.json"}) << level;
+    }
 }
 
 TEST_F(SaveRecord, SavedLineShowsAtEveryLevelAfterReload) {
