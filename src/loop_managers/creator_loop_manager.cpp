@@ -1,11 +1,10 @@
 #include "loop_managers/creator_loop_manager.hpp"
 
-#include <SDL_ttf.h>
-
 #include <algorithm>
 #include <stdexcept>
 
 #include "loop_managers/framed_button.hpp"
+#include "loop_managers/text_wrap.hpp"
 #include "mapdata/json_io.hpp"
 #include "platform/canvas.hpp"
 #include "platform/unicode.hpp"
@@ -30,35 +29,6 @@ Rgb kind_colour(Kind kind) {
 }
 
 int px(double v) { return static_cast<int>(v); }
-
-int text_width(const Font& font, const std::string& text) {
-    int w = 0;
-    int h = 0;
-    if (TTF_SizeUTF8(font.ttf(), text.c_str(), &w, &h) != 0) return 0;
-    return w;
-}
-
-// Greedy word wrap to `width` pixels; a word wider than the line stands alone.
-std::vector<std::string> wrap(const Font& font, const std::string& text, int width) {
-    std::vector<std::string> lines;
-    std::string line;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const std::size_t j = std::min(text.find(' ', i), text.size());
-        const std::string word = text.substr(i, j - i);
-        i = j + 1;
-        if (word.empty()) continue;
-        const std::string candidate = line.empty() ? word : line + " " + word;
-        if (!line.empty() && text_width(font, candidate) > width) {
-            lines.push_back(line);
-            line = word;
-        } else {
-            line = candidate;
-        }
-    }
-    if (!line.empty()) lines.push_back(line);
-    return lines;
-}
 
 // Cuts the capture's own text to `limit` code points and returns it.
 const std::string& limited(InputCapture& capture, std::size_t limit) {
@@ -130,7 +100,7 @@ bool CreatorLoopManager::save() {
 void CreatorLoopManager::draw_save_message(int x, int bottom, int width) {
     if (save_message_.empty()) return;
     if (width != message_width_) {
-        message_lines_ = wrap(object_font, save_message_, std::max(width, 1));
+        message_lines_ = wrap_text(object_font, save_message_, std::max(width, 1));
         message_width_ = width;
     }
     Canvas canvas(env_.window.surface());

@@ -1,8 +1,202 @@
 #include "loop_managers/term_creator_manager.hpp"
 
-// Placeholder until the term editor lands.
+#include <algorithm>
+#include <utility>
+
+#include "loop_managers/framed_button.hpp"
+#include "loop_managers/text_wrap.hpp"
+#include "mapdata/json_io.hpp"
+#include "mapdata/warnings.hpp"
+#include "mapview/map_drawing.hpp"
+#include "platform/canvas.hpp"
+
+namespace {
+
+constexpr double kTermEditorHighThreshold = 60.0;
+constexpr int kBarHeight = 70;
+constexpr double kCloseRadius = 10.0;
+constexpr Rgb kMessageColour{200, 0, 0};
+
+}  // namespace
+
 Term_Creator_Manager::Term_Creator_Manager(ScreenEnv& env, const MapData& high, const MapData& medium,
                                            const MapData& low, TermLists placeholder, Rng& rng)
-    : QuizLoopManager(env, high, medium, low, std::move(placeholder), rng) {}
+    : QuizLoopManager(env, high, medium, low, std::move(placeholder), rng, kTermEditorHighThreshold),
+      message_font_(env.text.font("Arial", 20)) {
+    view.screen_offset = {0, kBarHeight};
+    clicked = true;  // here: armed
+    input_capture.activate();
+}
 
-std::pair<bool, ChangeFlags> Term_Creator_Manager::update() { return {true, changes}; }
+bool Term_Creator_Manager::save_term() {
+    const std::vector<Point>& v = new_term.vertices;
+    if (v.empty()) return true;
+    Kind kind = Kind::Lines;
+    JsonValue record;
+    if (v.size() == 1) {
+        kind = Kind::Points;
+        record = point_record(v.front());
+    } else if (new_term.closed) {
+        kind = Kind::NewPolygons;
+        record = area_record(v);
+    } else {
+        record = line_record(v);
+    }
+    const std::string& name = term_name;
+    try {
+        // The catalogue is checked first, so that a broken one stops the save before any map
+        // file is written.
+        (void)read_catalogue(env_.maps_dir);
+        save_record_to_levels(env_.maps_dir, kind, name, record);
+    } catch (const DataError& e) {
+        save_message_ = std::string("Pojem nebyl uložen. ") + e.what();
+        warn(save_message_);
+        return false;
+    } catch (const WriteError& e) {
+        // Some level may have been written before the refusal: reload the kind to be safe.
+        changes.set(kind);
+        save_message_ = std::string("Pojem nebyl uložen. ") + e.what();
+        warn(save_message_);
+        return false;
+    }
+    changes.set(kind);
+    try {
+        append_to_catalogue(env_.maps_dir, kind, name);
+    } catch (const std::runtime_error& e) {  // DataError, WriteError
+        save_message_ = std::string("Pojem je v mapě, ale nebyl zapsán do seznamu pojmů. ") + e.what();
+        warn(save_message_);
+        return false;
+    }
+    save_message_.clear();
+    return true;
+}
+
+void Term_Creator_Manager::draw_preview(Point cursor) {
+    const std::vector<Point>& v = new_term.vertices;
+    if (v.empty()) return;
+    Canvas canvas(view.draw_surface);
+    if (v.size() == 1) {
+        canvas.fill_circle(view.scale_point(v.front()), 5.0, kPreviewColour);
+        return;
+    }
+    view.scale_points(v, scaled_);
+    if (new_term.closed) {
+        if (scaled_.size() >= 3)
+            canvas.fill_polygon(scaled_, kPreviewColour);
+        else
+            canvas.aa_polyline(scaled_, false, kPreviewColour);  // two vertices enclose no area
+        return;
+    }
+    if (circle_point_collision(cursor, kCloseRadius, scaled_.front())) {
+        canvas.aa_polyline(scaled_, true, kPreviewColour);
+        return;
+    }
+    scaled_.push_back(view.scale_point(view.unscale_point(cursor)));
+    canvas.aa_polyline(scaled_, false, kPreviewColour);
+}
+
+void Term_Creator_Manager::draw_save_message(int left, int right) {
+    if (save_message_.empty()) return;
+    const int width = std::max(right - left, 200);
+    if (width != message_width_) {
+        message_lines_ = wrap_text(message_font_, save_message_, width);
+        message_width_ = width;
+    }
+    Surface& window = env_.window.surface();
+    Canvas canvas(window);
+    const int lh = message_font_.line_height();
+    int y = 46;
+    // Below the name on the bar; a long message goes on over the map on the bar's colour.
+    for (const std::string& line : message_lines_) {
+        const Surface& image = env_.text.render(message_font_, line, kMessageColour);
+        const int x = window.width() / 2 - image.width() / 2;
+        if (y + lh > kBarHeight) canvas.fill_rect(Rect{x - 4, y, image.width() + 8, lh}, kBarColour);
+        canvas.draw_image(image, x, y);
+        y += lh;
+    }
+}
+
+std::pair<bool, ChangeFlags> Term_Creator_Manager::update() {
+    const Input& in = env_.input;
+    const bool left = in.button(MouseButton::Left);
+    const bool middle = in.button(MouseButton::Middle);
+    const bool new_press = (left || middle) && !press_down_;
+    press_down_ = left || middle;
+    if (new_press) {
+        save_failed_this_press_ = false;
+        save_message_.clear();
+    }
+
+    // 1. The map, with the areas drawn by users.
+    draw_base_map(view, CustomAreas::Draw);
+
+    const CursorPos cw = in.cursor();
+    const Point c{static_cast<double>(cw.x - view.screen_offset[0]), static_cast<double>(cw.y - view.screen_offset[1])};
+    std::vector<Point>& v = new_term.vertices;
+
+    // 2. A left press on the map closes the drawing at its first vertex or adds a vertex.
+    if (left && clicked && view.in_map_area(cw)) {
+        clicked = false;
+        if (!v.empty() && circle_point_collision(c, kCloseRadius, view.scale_point(v.front())))
+            new_term.closed = true;
+        else if (!new_term.closed)
+            v.push_back(view.unscale_point(c));
+    }
+    // 3. A middle press anywhere reopens a closed drawing or takes back the last vertex.
+    if (middle && clicked && !v.empty()) {
+        clicked = false;
+        if (new_term.closed)
+            new_term.closed = false;
+        else
+            v.pop_back();
+    }
+    // 4. The latch is armed again once both buttons are up.
+    if (!left && !middle) clicked = true;
+
+    // 5. The preview.
+    draw_preview(c);
+
+    // 6. The bar: the whole window; the map surface covers it from y 70 down at the end.
+    Surface& window = env_.window.surface();
+    window.fill(kBarColour);
+    Canvas canvas(window);
+    const int w = window.width();
+
+    // 7. The typed name, centred.
+    if (input_capture.get_text() != term_name) {
+        term_name = input_capture.get_text();
+        save_message_.clear();
+    }
+    const Surface& name_image = env_.text.render(font, term_name, kBlack);
+    canvas.draw_image(name_image, w / 2 - name_image.width() / 2, 10);
+
+    // 8. "Potvrdit" saves the drawing; a save refused by the files is not retried during the same press.
+    constexpr std::string_view kConfirm = "Potvrdit";
+    const Surface& enter_text = env_.text.render(font, kConfirm, kBlack);
+    const FramedButton confirm{Rect{10, 10, enter_text.width() + 20, enter_text.height() + 10}, kConfirm, 20, 15, 4};
+    if (draw_framed_button(canvas, env_.text, font, in, confirm) && !save_failed_this_press_) {
+        if (save_term()) {
+            new_term = Drawing{};
+            term_name.clear();
+            input_capture.activate();
+        } else {
+            save_failed_this_press_ = true;
+            message_width_ = -1;
+        }
+    }
+
+    // 9. "zpět" leaves; the map surface is not placed in this frame.
+    constexpr std::string_view kBack = "zpět";
+    const int back_lw = env_.text.render(font, kBack, kBlack).width();
+    const int back_x = w - back_lw - 40;
+    if (draw_framed_button(canvas, env_.text, font, in, standard_label_button(back_x, 10, back_lw, kBack)))
+        return {false, changes};
+
+    // 10. The overlay onto the map surface, the map surface onto the window.
+    composite_overlay(view);
+    place_map_surface(view);
+    draw_save_message(confirm.rect.x + confirm.rect.w + 10, back_x - 10);
+
+    // 11. Stay.
+    return {true, changes};
+}

@@ -1,19 +1,58 @@
 #pragma once
-// The term editor: draws a new point, line or area on the map and saves it.
+// The term editor: draws a new point, line or area on the map and saves it under a typed name
+// into the map files of all three levels and into the catalogue. It is the quiz screen with the
+// map bar on top, its own update and nothing of the quiz modes.
 
+#include <string>
 #include <utility>
+#include <vector>
 
+#include "geometry/geometry.hpp"
 #include "loop_managers/quiz_loop_manager.hpp"
 #include "mapdata/map_data.hpp"
 
 class Term_Creator_Manager : public QuizLoopManager {
 public:
+    // The drawing: vertices in map units, and whether it has been closed into an area.
+    struct Drawing {
+        std::vector<Point> vertices;
+        bool closed = false;
+    };
+
+    static constexpr Rgb kPreviewColour{0, 255, 255};
+    static constexpr Rgb kBarColour{160, 160, 170};
+
+    // The levels arrive High, Medium, Low; `placeholder` is never read.
     Term_Creator_Manager(ScreenEnv& env, const MapData& high, const MapData& medium, const MapData& low,
                          TermLists placeholder, Rng& rng);
 
-    // (stay, the map files written since construction)
+    Drawing new_term;
+    std::string term_name;
+    ChangeFlags changes;  // the map files written since construction
+
+    // One frame; (stay, changes): stay is false once "zpět" fired.
     std::pair<bool, ChangeFlags> update();
 
+    // Writes the drawing under `term_name`: one vertex as a point, a closed drawing as an area,
+    // an open one as a line; no vertex writes nothing. Returns false when the files refused it
+    // (the reason is in save_message(); the drawing is kept).
+    bool save_term();
+
+    // Map-surface pixels -> map units.
+    [[nodiscard]] Point unscale_point(Point p) const { return view.unscale_point(p); }
+
+    // Why the last "Potvrdit" saved nothing, shown on the bar; empty otherwise.
+    [[nodiscard]] const std::string& save_message() const { return save_message_; }
+
 private:
-    ChangeFlags changes;
+    void draw_preview(Point cursor);
+    void draw_save_message(int left, int right);
+
+    std::vector<Point> scaled_;  // the preview's vertices in map-surface pixels, reused
+    std::string save_message_;
+    std::vector<std::string> message_lines_;
+    int message_width_ = -1;
+    Font& message_font_;
+    bool press_down_ = false;          // left or middle button down in the previous frame
+    bool save_failed_this_press_ = false;
 };
