@@ -31,20 +31,27 @@ private:
     std::filesystem::path path_;
 };
 
-// Parses any valid JSON text (UTF-8). Throws std::runtime_error with a description on bad input.
+// Parses any valid JSON text (UTF-8), decoding every escape. Integers that fit 64 bits stay
+// integers, other numbers are doubles; a larger integer is an error. Throws std::runtime_error
+// with a Czech description and, where it can be found, the line of the fault.
 JsonValue parse_json(std::string_view text);
 // Reads and parses a whole file. Throws DataError.
 JsonValue read_json_file(const std::filesystem::path& path);
 
+// Both text forms are pure ASCII (\uXXXX escapes, surrogate pairs beyond U+FFFF), keep integers
+// as integers and write doubles as format_double does. Both throw std::invalid_argument for a
+// NaN or an infinity and for a string that is not valid UTF-8.
 // The indented form of the map files: four spaces per level, one member or element per line.
 std::string to_map_file_text(const JsonValue& value);
 // The one-line form of the catalogue and the set files, with ", " and ": ".
 std::string to_compact_text(const JsonValue& value);
-// A double in the shortest form that reads back to the same value: 0.1, 2.0, 1e-05, 1e+16.
+// A double in the shortest form that reads back to the same value, as Python's repr writes it:
+// 0.1, 2.0, -0.0, 1e-05, 1e+16, 123456789012345.0. Throws std::invalid_argument for NaN/inf.
 std::string format_double(double value);
 
 // Reads a whole file into memory. Throws DataError.
 std::string read_file(const std::filesystem::path& path);
-// Writes `content` to a temporary file beside `path` and renames it over `path`, so that the old
-// file stays intact when anything fails. Throws WriteError.
+// Writes `content` to a temporary file beside `path`, flushes it to the disk and renames it over
+// `path`, so that the old file stays intact when anything fails; the temporary is removed then.
+// The permissions of a replaced file are kept. Throws WriteError.
 void write_file_atomically(const std::filesystem::path& path, std::string_view content);

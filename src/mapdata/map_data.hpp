@@ -128,16 +128,20 @@ MapData& load_data(std::string_view directory, const ChangeFlags& changes, MapDa
 MapData load_data(std::string_view directory, const std::filesystem::path& maps_dir = "maps");
 
 // Turns a record whose "geometry" is a flat list of points into the stored form: one part with
-// the same points and their exact box.
+// the same points and their exact box (the extreme coordinates themselves, so an integer stays
+// an integer). Throws std::invalid_argument when "geometry" is not a non-empty list of [x, y].
 void preprocess_map_data(JsonValue& record);
 
 // Record builders for terms drawn in the term editor (map units).
 JsonValue point_record(Point p);                                     // rank 2, capital false
-JsonValue line_record(const std::vector<Point>& vertices);           // preprocessed
+JsonValue line_record(const std::vector<Point>& vertices);           // preprocessed; throws when empty
 JsonValue area_record(const std::vector<Point>& vertices);           // first vertex repeated, preprocessed
 
 // Rewrites the kind's file in each of the three levels (High, Medium, Low) with `record` under
 // `name`: read from the file, a new name at the end, an existing one replaced in place, written
-// atomically. Throws DataError / WriteError.
+// in the map-file form. All three files are read first and all three written to temporaries
+// before the first is renamed, so that on DataError or WriteError no file has changed (short of
+// a rename that fails after another succeeded). Throws std::invalid_argument, before touching
+// any file, when the record or the name cannot be written (see to_map_file_text).
 void save_record_to_levels(const std::filesystem::path& maps_dir, Kind kind, std::string_view name,
                            const JsonValue& record);

@@ -49,14 +49,16 @@ struct LearningSet {
 };
 
 // Converts a parsed TermLists object. Keys that name no kind are skipped and reported in
-// `warnings`; a value that is not a list of strings throws std::runtime_error.
+// `warnings`; a value that is not a list of strings throws std::runtime_error. A kind given twice:
+// the later list, at the place of the first.
 TermLists term_lists_from_json(const JsonValue& value, std::vector<std::string>& warnings);
 JsonValue term_lists_to_json(const TermLists& lists);
 
 // "maps/terms.json"
 std::filesystem::path catalogue_path(const std::filesystem::path& maps_dir);
 std::filesystem::path sets_dir(const std::filesystem::path& maps_dir);
-TermLists read_catalogue(const std::filesystem::path& maps_dir);  // throws DataError
+// Throws DataError; unknown kinds are skipped with warn().
+TermLists read_catalogue(const std::filesystem::path& maps_dir);
 // Reads the catalogue from the file, appends `name` to the kind's list (creating it when absent)
 // and writes it back in the compact form. Throws DataError / WriteError.
 void append_to_catalogue(const std::filesystem::path& maps_dir, Kind kind, std::string_view name);
@@ -69,12 +71,17 @@ struct SetFile {
     std::string display_name;
     LearningSet set;
 };
-LearningSet read_learning_set(const std::filesystem::path& path);  // throws DataError
-// Every entry of the set directory in listing order; entries that are not valid sets are skipped,
-// each with a message in `warnings`. A missing directory gives an empty list and a warning.
+// Throws DataError when the file is not an object with a text "Continent" and a TermLists "items";
+// unknown kinds are skipped with warn().
+LearningSet read_learning_set(const std::filesystem::path& path);
+// Every entry of the set directory in listing order (unsorted); entries that are not valid sets
+// (not JSON, not a set object, a directory, unreadable) are skipped, each with a message naming
+// the file in `warnings`, as are unknown kinds. A missing directory gives an empty list and a
+// warning. Nothing goes to warn(): the caller decides.
 std::vector<SetFile> list_learning_sets(const std::filesystem::path& maps_dir, std::vector<std::string>& warnings);
 
-// Whether a set name can be used as a file name inside the set directory.
+// Whether a set name can be used as a file name inside the set directory: no "/", no backslash, no NUL.
+// (".json" is appended, so the file is never "." or "..".)
 bool is_valid_set_name(std::string_view name);
 // Writes the set "maps/learning_sets/<name>.json" in the compact form, items in the five kinds of a
 // set file. Throws std::invalid_argument for an invalid name, WriteError when the write fails.
