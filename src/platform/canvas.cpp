@@ -241,6 +241,14 @@ bool clip_segment(const ClipWindow& win, double& x0, double& y0, double& x1, dou
 
 inline std::uint32_t cover_of(double c) { return static_cast<std::uint32_t>(c * 255.0 + 0.5); }
 
+// floor, ceil and rounding for the small values that clipping leaves; inline, unlike libm's.
+inline double floor_small(double v) {
+    const auto t = static_cast<double>(static_cast<std::int64_t>(v));
+    return t > v ? t - 1.0 : t;
+}
+inline double ceil_small(double v) { return -floor_small(-v); }
+inline std::int64_t round_small(double v) { return static_cast<std::int64_t>(floor_small(v + 0.5)); }
+
 // Xiaolin Wu's line: one pixel per column of the major axis, its intensity split between the
 // two pixels that the line passes between. Integer coordinates are pixel centres here (the
 // caller shifts by half a pixel). A segment draws the columns from its start up to, but not
@@ -257,13 +265,13 @@ void wu_run(const Painter<Alpha>& p, double x0, double y0, double x1, double y1,
     }
     const double dx = x1 - x0;
     if (!(dx > 0.0)) return;
-    const int xa = static_cast<int>(include_low ? std::ceil(x0) : std::floor(x0) + 1.0);
-    const int xb = static_cast<int>(include_high ? std::floor(x1) : std::ceil(x1) - 1.0);
+    const int xa = static_cast<int>(include_low ? ceil_small(x0) : floor_small(x0) + 1.0);
+    const int xb = static_cast<int>(include_high ? floor_small(x1) : ceil_small(x1) - 1.0);
     if (xa > xb) return;
     const double grad = (y1 - y0) / dx;
     // The minor coordinate in 16.16 fixed point; clipping keeps it small.
-    std::int64_t fy = std::llround((y0 + grad * (xa - x0)) * 65536.0);
-    const std::int64_t fg = std::llround(grad * 65536.0);
+    std::int64_t fy = round_small((y0 + grad * (xa - x0)) * 65536.0);
+    const std::int64_t fg = round_small(grad * 65536.0);
     for (int x = xa; x <= xb; ++x, fy += fg) {
         const int m = static_cast<int>(fy >> 16);
         const auto f = static_cast<std::uint32_t>((fy >> 8) & 0xFF);
