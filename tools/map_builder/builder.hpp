@@ -16,9 +16,10 @@
 enum LevelIndex : int { kHigh = 0, kMedium = 1, kLow = 2 };
 inline constexpr std::array<const char*, 3> kLevelLabels{"High", "Medium", "Low"};
 
-// Largest deviation that simplification may add, per level, in degrees: half a pixel at the
-// largest scale at which the level is shown (283.47, 103.31 and 9.8 pixels per degree).
-inline constexpr std::array<double, 3> kDefaultTolerance{0.5 / 283.47, 0.5 / 103.31, 0.5 / 9.8};
+// Largest deviation that simplification may add, per level, in degrees, against the largest scale
+// at which the level is shown (283.47, 103.31 and 9.8 pixels per degree): one pixel at High, half a
+// pixel at Medium and Low. It keeps the three levels near 80 MB, which the program reads at start.
+inline constexpr std::array<double, 3> kDefaultTolerance{1.0 / 283.47, 0.5 / 103.31, 0.5 / 9.8};
 
 struct BuildOptions {
     std::array<double, 3> tolerance = kDefaultTolerance;

@@ -193,6 +193,7 @@ std::string write_maps(const World& world, const std::vector<StarterSet>& sets, 
     std::uintmax_t total = 0;
     for (int level = 0; level < 3; ++level) {
         const LevelMaps& maps = world.levels[level];
+        fs::create_directories(dir / kLevelsHighFirst[level]);
         for (Kind kind : kAllKinds) {
             const int k = static_cast<int>(kind);
             JsonValue json;

@@ -31,7 +31,7 @@ constexpr const char* kEuropeanLakes[] = {
     "Lough Neagh", "Rybinská přehradní nádrž"};
 constexpr const char* kCzechRivers[] = {
     "Vltava", "Labe", "Odra", "Morava", "Dyje", "Ohře", "Sázava",
-    "Svratka", "Svitava", "Úhlava", "Lužická Nisa", "Kladská Nisa"};
+    "Svratka", "Svitava", "Úhlava", "Lužická Nisa"};
 
 constexpr const char* kCzechia[] = {"Česko"};
 

@@ -37,7 +37,9 @@ struct Decoder {
 
     void geometry(simdjson::dom::element g) const {
         std::string_view type;
-        if (g["type"].get_string().get(type)) fail("a geometry without type");
+        simdjson::dom::element type_element;
+        if (g["type"].get(type_element)) fail("a geometry without type");
+        if (!type_element.is_null() && type_element.get_string().get(type)) fail("a geometry type is not a text");
         if (type == "GeometryCollection") {
             simdjson::dom::array members;
             if (g["geometries"].get_array().get(members)) fail("a GeometryCollection without geometries");
