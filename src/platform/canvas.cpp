@@ -6,7 +6,7 @@
 #include <agg_basics.h>
 #include <agg_conv_stroke.h>
 #include <agg_ellipse.h>
-#include <agg_rasterizer_scanline_aa.h>
+#include <agg_rasterizer_scanline_aa_nogamma.h>
 #include <agg_scanline_p.h>
 #pragma GCC diagnostic pop
 
@@ -72,7 +72,7 @@ struct Painter {
     }
 };
 
-using Rasterizer = agg::rasterizer_scanline_aa<agg::rasterizer_sl_clip_dbl>;
+using Rasterizer = agg::rasterizer_scanline_aa_nogamma<agg::rasterizer_sl_clip_dbl>;
 
 // A run of a point list as an AGG vertex source: `count` vertices from `start`, wrapping
 // around the end of the list (for the closing segment of a ring).

@@ -282,6 +282,29 @@ TEST(ThickPolyline, ThroughHugeCoordinatesDrawsTheVisiblePart) {
     }
 }
 
+TEST(ThickPolyline, OnAnAlphaSurfaceGrowsTheDirtyBoxToTheStroke) {
+    Board b(40, 40, Surface::Kind::Alpha);
+    const std::vector<Point> line{{10, 10}, {30, 10}};
+    b.canvas.thick_polyline(line, 10, {0, 200, 0});
+    EXPECT_EQ(b.surface.pixel(20, 10), 0xFF00C800u);
+    const Rect d = b.surface.dirty();
+    EXPECT_TRUE(d.contains(5, 5) && d.contains(34, 14));
+    EXPECT_LE(d.w, 31);
+    EXPECT_LE(d.h, 11);
+}
+
+TEST(PolygonOutline, HugeRingMostlyOffTheSurfaceDrawsItsCrossingEdge) {
+    Board b(30, 30);
+    // A square a million pixels wide whose top edge runs through row 15.
+    const std::vector<Point> ring{{-5e5, 15}, {5e5, 15}, {5e5, 1e6}, {-5e5, 1e6}};
+    b.canvas.polygon_outline(ring, 4, kInk);
+    for (int x = 0; x < 30; ++x) {
+        EXPECT_EQ(coverage(b.surface, x, 14), 1.0) << x;
+        EXPECT_EQ(coverage(b.surface, x, 15), 1.0) << x;
+        EXPECT_EQ(coverage(b.surface, x, 20), 0.0) << x;
+    }
+}
+
 TEST(PolygonOutline, DrawsEveryEdgeIncludingTheClosingOne) {
     Board b(40, 40);
     const std::vector<Point> ring{{10, 10}, {30, 10}, {30, 30}, {10, 30}};
