@@ -192,11 +192,12 @@ TEST_F(TermEditorTest, DrawingStateTable) {
         CursorPos at;
         std::vector<Point> after;
         bool closed_after;
+        bool acts = true;  // whether the press disarms the latch
     };
     const std::vector<Point> three{{1, -2}, {5, -2}, {5, 2}};
     const std::vector<Row> rows = {
         {"empty, left on the map", {}, false, MouseButton::Left, at_map(1, -2), {{1, -2}}, false},
-        {"empty, middle", {}, false, MouseButton::Middle, at_map(1, -2), {}, false},
+        {"empty, middle", {}, false, MouseButton::Middle, at_map(1, -2), {}, false, false},
         {"open, left near the first vertex", three, false, MouseButton::Left, {412, 388}, three, true},
         {"one vertex, left near it", {{1, -2}}, false, MouseButton::Left, {409, 391}, {{1, -2}}, true},
         {"open, left elsewhere", {{1, -2}}, false, MouseButton::Left, at_map(3, 0.5), {{1, -2}, {3, 0.5}}, false},
@@ -209,9 +210,15 @@ TEST_F(TermEditorTest, DrawingStateTable) {
         SCOPED_TRACE(row.what);
         editor = make_editor();
         editor->new_term = {row.before, row.closed_before};
-        EXPECT_EQ(click(row.at, row.button), std::make_pair(true, ChangeFlags::none()));
+        input.cursor_pos = row.at;
+        (row.button == MouseButton::Left ? input.left : input.middle) = true;
+        EXPECT_EQ(frame(), std::make_pair(true, ChangeFlags::none()));
         EXPECT_EQ(editor->new_term.vertices, row.after);
         EXPECT_EQ(editor->new_term.closed, row.closed_after);
+        EXPECT_EQ(editor->clicked, !row.acts) << "the latch while the button is held";
+        input.left = input.middle = false;
+        frame();
+        EXPECT_EQ(editor->new_term.vertices, row.after);
         EXPECT_TRUE(editor->clicked) << "armed again after the release";
     }
 }
@@ -469,7 +476,9 @@ TEST_F(TermEditorTest, RefusedSavesKeepTheDrawingAndTheFiles) {
         for (int y = 40; y < 70 && !red; ++y)
             for (int x = 150; x < 650 && !red; ++x) red = pixel(x, y) == Rgb{200, 0, 0};
         EXPECT_TRUE(red) << "the message is shown on the bar";
-        if (!c.content.empty()) EXPECT_EQ(read_test_file(c.broken), c.content);
+        if (!c.content.empty()) {
+            EXPECT_EQ(read_test_file(c.broken), c.content);
+        }
         write_test_file(c.broken, saved);
         expect_files_unchanged();
 
