@@ -25,6 +25,7 @@ JsonValue part_json(const GeometryPart& part) {
     for (const Point& p : part.points) points.push_back(point_json(p));
     const BBox& b = part.bbox;
     JsonValue::Object record;
+    record.reserve(2);
     record.emplace_back("points", JsonValue(std::move(points)));
     record.emplace_back("bbox", JsonValue(JsonValue::Array{JsonValue(b.min_x), JsonValue(b.min_y), JsonValue(b.max_x),
                                                            JsonValue(b.max_y)}));
@@ -164,12 +165,14 @@ JsonValue places_json(const std::vector<NamedPlace>& places) {
 
 JsonValue set_json(const StarterSet& set) {
     JsonValue::Object items;
+    items.reserve(5);
     items.emplace_back("polygons", names_json(set.items[0]));
     items.emplace_back("blue_polygons", names_json(set.items[1]));
     items.emplace_back("points", names_json(set.items[2]));
     items.emplace_back("lines", names_json(set.items[3]));
     items.emplace_back("new_polygons", JsonValue::array());
     JsonValue::Object object;
+    object.reserve(2);
     object.emplace_back("Continent", JsonValue(set.continent));
     object.emplace_back("items", JsonValue(std::move(items)));
     return JsonValue(std::move(object));

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Generates the world map, the term catalogue and the starter quiz sets into the maps directory.
+# Usage: scripts/make_maps.sh [--force] [SOURCE_DIR] [OUT_DIR]
+#   SOURCE_DIR  the Natural Earth layers (default: ../shared/naturalearth beside the repository)
+#   OUT_DIR     the directory to create (default: maps in the repository)
+#   --force     rebuild an existing OUT_DIR; your own quiz sets and the terms added in the
+#               term editor are kept. Without it an existing OUT_DIR is left alone; to start
+#               from scratch, remove it and run the script again.
+# The npm packages go into $BUILD_DIR/npm (BUILD_DIR defaults to build in the repository) and
+# are installed only when missing; the builder is built there with CMake when needed.
+set -euo pipefail
+repo="$(cd "$(dirname "$0")/.." && pwd)"
+force=()
+if [ "${1:-}" = "--force" ]; then
+  force=(--force)
+  shift
+fi
+source_dir="${1:-$repo/../shared/naturalearth}"
+out_dir="${2:-$repo/maps}"
+build_dir="${BUILD_DIR:-$repo/build}"
+
+if [ -e "$out_dir" ] && [ ${#force[@]} -eq 0 ]; then
+  echo "make_maps: $out_dir already exists; nothing was changed."
+  echo "  To rebuild it (keeping your own quiz sets and terms): scripts/make_maps.sh --force"
+  echo "  To start from scratch: remove $out_dir and run scripts/make_maps.sh again."
+  exit 0
+fi
+if [ ! -d "$source_dir" ]; then
+  echo "make_maps: the Natural Earth directory $source_dir does not exist." >&2
+  exit 1
+fi
+
+npm_dir="$build_dir/npm"
+if [ ! -f "$npm_dir/node_modules/world-atlas/countries-10m.json" ] ||
+   [ ! -f "$npm_dir/node_modules/world-countries/countries.json" ] ||
+   [ ! -f "$npm_dir/node_modules/cldr-dates-full/main/cs/timeZoneNames.json" ]; then
+  if ! command -v npm >/dev/null 2>&1; then
+    echo "make_maps: npm is missing (scripts/deps.sh installs it)." >&2
+    exit 1
+  fi
+  mkdir -p "$npm_dir"
+  echo "make_maps: installing world-atlas, world-countries and cldr-dates-full into $npm_dir"
+  npm install --prefix "$npm_dir" --no-audit --no-fund --loglevel=error \
+    world-atlas@2 world-countries@5 cldr-dates-full@48 >/dev/null
+fi
+
+if [ ! -f "$build_dir/CMakeCache.txt" ]; then
+  cmake -S "$repo" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+fi
+cmake --build "$build_dir" -j"$(nproc)" --target map_builder >/dev/null
+
+exec "$build_dir/tools/map_builder/map_builder" "${force[@]}" --npm "$npm_dir/node_modules" "$source_dir" "$out_dir"
