@@ -85,6 +85,8 @@ void mark_place(QuizLoopManager& quiz, Canvas& overlay, Canvas& map, int row, co
 
 }  // namespace
 
+std::optional<TermRef> collect_map_answer(QuizLoopManager& quiz, Point p) { return map_answer(quiz, p); }
+
 void QuizLoopManager::fill_quiz() {
     // switch_modes keeps sets with fewer than ten distinct places out of test mode.
     if (distinct_places_ < static_cast<std::size_t>(kTestRows)) return;

@@ -52,6 +52,12 @@ inline constexpr Rgb kTestBackground{160, 160, 170};
 inline constexpr Rgb kRightAnswer{100, 250, 100};
 inline constexpr Rgb kWrongAnswer{250, 100, 100};
 
+// The answer that a press at map-surface pixel `p` gives a row of 0-4: the hits within 10 px among
+// the current level's visible features, collected kind after kind (points, lines, lakes, custom
+// areas, land areas); the first that is one of the test's places, else the first of all; absent
+// without a hit.
+std::optional<TermRef> collect_map_answer(QuizLoopManager& quiz, Point p);
+
 // The mode-3 block of the quiz frame: draws the panel on the window and the marks on the map
 // surface and the overlay, answers rows, grades on "zkontrolovat" and starts over on "znovu".
 void run_test_mode(QuizLoopManager& quiz);
