@@ -1,0 +1,733 @@
+// geoquiz_bench [--maps DIR] [--frames N] [--smoke]
+//
+// What users feel, measured headless on a maps directory: loading the three levels at start-up,
+// one frame of the quiz screen (click mode) and of the term editor at every reachable scale and
+// several views, the hit collection of one test-mode click, and saving a term. Prints a table
+// and then one line `name value unit` per figure. Nothing is written into the maps directory:
+// saving works on a copy in a temporary directory.
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "loop_managers/quiz_loop_manager.hpp"
+#include "loop_managers/screen_env.hpp"
+#include "loop_managers/term_creator_manager.hpp"
+#include "loop_managers/test_mode.hpp"
+#include "mapdata/json_io.hpp"
+#include "mapdata/map_data.hpp"
+#include "mapdata/term_lists.hpp"
+#include "mapdata/warnings.hpp"
+#include "mapview/map_drawing.hpp"
+#include "mapview/visible_features.hpp"
+#include "platform/input.hpp"
+#include "platform/text.hpp"
+#include "platform/window_surface.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kWindowWidth = 1760;
+constexpr int kWindowHeight = 920;
+constexpr int kEditorBar = 70;                 // the term editor's map starts 70 px down
+constexpr std::array<int, 2> kTestOffset{-400, 100};  // where test mode places the map surface
+constexpr double kQuizHighScale = 120.0;
+constexpr double kEditorHighScale = 60.0;
+constexpr const char* kStarterSet = "Státy Evropy.json";
+
+// Goals of one core of the machine.
+constexpr double kGoalMedianRatio = 10.0;
+constexpr double kGoalP99Ratio = 20.0;
+constexpr double kGoalP99Ms = 16.7;
+constexpr double kGoalLoadSeconds = 0.5;
+constexpr double kGoalLoadMBps = 200.0;
+constexpr double kGoalSaveLineSeconds = 0.5;
+constexpr double kGoalPeakMB = 400.0;
+
+struct Options {
+    fs::path maps = "maps";
+    int frames = 200;
+    bool smoke = false;
+    bool load_only = false;  // the child that measures peak memory
+};
+
+// A view centred on a map point (degrees: the map's units).
+struct Place {
+    const char* name;
+    double x;
+    double y;
+};
+
+constexpr std::array<Place, 5> kPlaces{{
+    {"world", 0.0, 0.0},
+    {"europe", 15.0, 50.0},
+    {"pacific", 180.0, -17.0},  // Fiji, across the date line
+    {"indonesia", 115.0, -4.0},
+    {"norway", 9.0, 63.0},
+}};
+constexpr std::array<std::size_t, 2> kSmokePlaces{1, 2};  // europe, pacific
+
+constexpr std::array<const char*, 3> kLevelNames{"low", "medium", "high"};
+
+double ms_between(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+struct Stats {
+    double median = 0.0;
+    double p99 = 0.0;
+};
+
+Stats stats_of(std::vector<double> v) {
+    if (v.empty()) return {};
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    Stats s;
+    s.median = n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2.0;
+    // Nearest rank.
+    const auto rank = static_cast<std::size_t>(std::ceil(0.99 * static_cast<double>(n)));
+    s.p99 = v[std::clamp<std::size_t>(rank, 1, n) - 1];
+    return s;
+}
+
+// The figures, in the order they were measured, for the machine-readable block.
+class Figures {
+public:
+    void add(std::string name, double value, std::string unit) {
+        figures_.push_back({std::move(name), value, std::move(unit)});
+    }
+    void print() const {
+        std::printf("\nFigures (name value unit):\n");
+        for (const Figure& f : figures_) std::printf("%s %.6g %s\n", f.name.c_str(), f.value, f.unit.c_str());
+    }
+
+private:
+    struct Figure {
+        std::string name;
+        double value;
+        std::string unit;
+    };
+    std::vector<Figure> figures_;
+};
+
+// The reachable scales: 7 and the steps of 1.4 from it, as the wheel takes them.
+std::vector<double> reachable_scales() {
+    std::vector<double> below;
+    for (double s = 7.0; s / Viewport::SCALE_STEP >= Viewport::MIN_SCALE;) below.push_back(s /= Viewport::SCALE_STEP);
+    std::vector<double> scales(below.rbegin(), below.rend());
+    for (double s = 7.0; s <= Viewport::MAX_SCALE; s *= Viewport::SCALE_STEP) scales.push_back(s);
+    return scales;
+}
+
+std::string scale_label(double scale) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f", scale);
+    return buf;
+}
+
+int level_at(double scale, double high_scale) {
+    if (scale < Viewport::MEDIUM_LEVEL_SCALE) return 0;
+    return scale < high_scale ? 1 : 2;
+}
+
+// Puts `place` in the middle of the visible part of the map surface at `scale`, then clamps.
+void set_view(Viewport& view, double scale, const Place& place) {
+    const double w = view.window_width();
+    const double h = view.window_height();
+    // The part of the map surface that the window shows.
+    const double left = std::max(0, -view.screen_offset[0]);
+    const double right = std::min(w, w - view.screen_offset[0]);
+    const double bottom = std::min(h, h - view.screen_offset[1]);
+    const double cx = (left + right) / 2.0;
+    const double cy = bottom / 2.0;
+    view.scale = scale;
+    view.position = {cx - place.x * scale, cy + place.y * scale};
+    view.clamp_position();
+    view.choose_level();
+}
+
+// The middle of the visible part of the map surface, in window pixels.
+CursorPos view_centre_on_window(const Viewport& view) {
+    const int w = view.screen.width();
+    const int h = view.screen.height();
+    const int left = std::max(0, view.screen_offset[0]);
+    const int top = std::max(0, view.screen_offset[1]);
+    return {(left + std::min(w, w + view.screen_offset[0])) / 2, (top + h) / 2};
+}
+
+std::uintmax_t map_json_bytes(const fs::path& maps) {
+    std::uintmax_t total = 0;
+    for (std::string_view level : kLevelsHighFirst)
+        for (Kind kind : kAllKinds) total += fs::file_size(map_file_path(maps, level, kind));
+    return total;
+}
+
+// Loads the three levels as main does: High, Medium, Low, all five files each.
+void load_levels(const fs::path& maps, MapData& high, MapData& medium, MapData& low) {
+    load_data(kHighLevel, ChangeFlags::all(), high, maps);
+    load_data(kMediumLevel, ChangeFlags::all(), medium, maps);
+    load_data(kLowLevel, ChangeFlags::all(), low, maps);
+}
+
+long read_status_kb(const char* key) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::size_t n = std::strlen(key);
+    while (std::getline(status, line))
+        if (line.compare(0, n, key) == 0 && line.size() > n && line[n] == ':') return std::atol(line.c_str() + n + 1);
+    return -1;
+}
+
+// The child: loads the three levels and reports its peak resident memory.
+int run_load_only(const Options& o) {
+    MapData high;
+    MapData medium;
+    MapData low;
+    load_levels(o.maps, high, medium, low);
+    std::printf("vmhwm_kb %ld\n", read_status_kb("VmHWM"));
+    return 0;
+}
+
+// Peak memory (kB) of a fresh process of this program that only loads the three levels.
+long child_peak_memory_kb(const Options& o) {
+    int fds[2];
+    if (pipe(fds) != 0) throw std::system_error(errno, std::generic_category(), "pipe");
+    const std::string maps = o.maps.string();
+    const pid_t pid = fork();
+    if (pid < 0) throw std::system_error(errno, std::generic_category(), "fork");
+    if (pid == 0) {
+        dup2(fds[1], STDOUT_FILENO);
+        close(fds[0]);
+        close(fds[1]);
+        execl("/proc/self/exe", "geoquiz_bench", "--load-only", "--maps", maps.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    std::string out;
+    char buf[256];
+    for (ssize_t got; (got = read(fds[0], buf, sizeof buf)) > 0;) out.append(buf, static_cast<std::size_t>(got));
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    long kb = -1;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || std::sscanf(out.c_str(), "vmhwm_kb %ld", &kb) != 1)
+        throw std::runtime_error("the loading child process failed");
+    return kb;
+}
+
+// The set the quiz runs on: the European countries when the maps have them, else the first set
+// listed, else the first land areas of the High level.
+TermLists starter_items(const fs::path& maps, const MapData& high) {
+    std::vector<std::string> warnings;
+    std::vector<SetFile> sets = list_learning_sets(maps, warnings);
+    for (SetFile& s : sets)
+        if (s.file_name == kStarterSet) return std::move(s.set.items);
+    if (!sets.empty()) return std::move(sets.front().set.items);
+    TermLists items = TermLists::empty_set_lists();
+    for (const KindMap::Entry& e : high[Kind::Polygons]) {
+        items.list(Kind::Polygons).push_back(e.name);
+        if (items.total() >= 20) break;
+    }
+    return items;
+}
+
+// A temporary directory, removed with everything in it.
+class ScratchDir {
+public:
+    ScratchDir() {
+        std::string pattern = (fs::temp_directory_path() / "geoquiz-bench-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) throw std::system_error(errno, std::generic_category(), "mkdtemp");
+        path_ = pattern;
+    }
+    ~ScratchDir() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+    [[nodiscard]] const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+// ---------------------------------------------------------------------------------------------
+
+struct ViewResult {
+    std::size_t place;
+    double scale;
+    int level;
+    Stats stats;
+};
+
+struct ScreenResults {
+    const char* key;    // in the figure names
+    const char* title;  // in the table
+    double high_scale;
+    std::vector<ViewResult> views;
+};
+
+class Bench {
+public:
+    explicit Bench(const Options& o) : o_(o), scales_(reachable_scales()) {
+        if (o.smoke) {
+            places_.assign(kSmokePlaces.begin(), kSmokePlaces.end());
+        } else {
+            for (std::size_t i = 0; i < kPlaces.size(); ++i) places_.push_back(i);
+        }
+    }
+
+    int run() {
+        if (!fs::is_directory(o_.maps)) {
+            std::fprintf(stderr, "geoquiz_bench: no maps directory %s (run scripts/make_maps.sh first)\n",
+                         o_.maps.c_str());
+            return 1;
+        }
+        print_header();
+        measure_startup();
+        measure_floor();
+        ScreenResults quiz = measure_quiz_frames();
+        ScreenResults editor = measure_editor_frames();
+        print_frames(quiz);
+        print_frames(editor);
+        print_worst(quiz);
+        print_worst(editor);
+        measure_test_mode();
+        measure_saving();
+        print_goals(quiz, editor);
+        figures_.print();
+        return 0;
+    }
+
+private:
+    [[nodiscard]] int warmup() const { return o_.smoke ? 1 : 3; }
+    [[nodiscard]] int repeats() const { return o_.smoke ? 1 : 3; }
+
+    void print_header() const {
+        std::printf("geoquiz benchmark: maps %s, window %d x %d, %d frames per view%s\n", o_.maps.c_str(),
+                    kWindowWidth, kWindowHeight, o_.frames, o_.smoke ? " (smoke run)" : "");
+    }
+
+    void measure_startup() {
+        peak_kb_ = child_peak_memory_kb(o_);
+        json_bytes_ = map_json_bytes(o_.maps);
+        std::vector<double> times;
+        for (int i = 0; i < repeats(); ++i) {
+            // The last load stays for the rest of the run.
+            high_ = MapData();
+            medium_ = MapData();
+            low_ = MapData();
+            const auto t0 = Clock::now();
+            load_levels(o_.maps, high_, medium_, low_);
+            times.push_back(ms_between(t0, Clock::now()) / 1000.0);
+        }
+        load_s_ = stats_of(times).median;
+        const double mb = static_cast<double>(json_bytes_) / 1e6;
+        peak_mb_ = static_cast<double>(peak_kb_) * 1024.0 / 1e6;
+        std::printf("\nStart-up (the three levels with load_data, median of %d; MB = 10^6 bytes)\n", repeats());
+        std::printf("  map JSON          %10.1f MB\n", mb);
+        std::printf("  load time         %10.3f s\n", load_s_);
+        std::printf("  throughput        %10.1f MB/s\n", mb / load_s_);
+        std::printf("  peak memory       %10.1f MB   (VmHWM of a process that only loads)\n", peak_mb_);
+        figures_.add("load.size", mb, "MB");
+        figures_.add("load.time", load_s_, "s");
+        figures_.add("load.throughput", mb / load_s_, "MB/s");
+        figures_.add("load.peak_memory", peak_mb_, "MB");
+        load_mbps_ = mb / load_s_;
+    }
+
+    // Fill the map surface, clear and composite the empty overlay, place the map surface.
+    void measure_floor() {
+        Viewport view(window_, high_, medium_, low_, kQuizHighScale);
+        const int n = std::max(o_.frames * 3, 10);
+        std::vector<double> t;
+        t.reserve(static_cast<std::size_t>(n));
+        for (int i = -warmup(); i < n; ++i) {
+            const auto t0 = Clock::now();
+            view.draw_surface.fill(kSeaColour);
+            view.highlight_surface.clear();
+            composite_overlay(view);
+            place_map_surface(view);
+            const auto t1 = Clock::now();
+            if (i >= 0) t.push_back(ms_between(t0, t1));
+        }
+        floor_ = stats_of(t);
+        std::printf("\nEmpty frame, the floor (fill the map surface, composite, place on the window; %d frames)\n", n);
+        std::printf("  median %.3f ms, p99 %.3f ms\n", floor_.median, floor_.p99);
+        figures_.add("floor.median", floor_.median, "ms");
+        figures_.add("floor.p99", floor_.p99, "ms");
+    }
+
+    template <class FrameFn, class PrepareFn>
+    Stats time_frames(FrameFn&& frame, PrepareFn&& prepare) {
+        std::vector<double> t;
+        t.reserve(static_cast<std::size_t>(o_.frames));
+        for (int i = -warmup(); i < o_.frames; ++i) {
+            prepare();
+            const auto t0 = Clock::now();
+            frame();
+            const auto t1 = Clock::now();
+            if (i >= 0) t.push_back(ms_between(t0, t1));
+        }
+        return stats_of(t);
+    }
+
+    void add_view_figures(const ScreenResults& r, const ViewResult& v) {
+        const std::string base =
+            std::string("frame.") + r.key + "." + kPlaces[v.place].name + "." + scale_label(v.scale) + ".";
+        figures_.add(base + "median", v.stats.median, "ms");
+        figures_.add(base + "p99", v.stats.p99, "ms");
+        figures_.add(base + "ratio", v.stats.median / floor_.median, "x");
+    }
+
+    // One frame of the main loop for the quiz screen: the white window, then its update.
+    ScreenResults measure_quiz_frames() {
+        ScreenResults r{"quiz", "Quiz screen, click mode", kQuizHighScale, {}};
+        ManualInput input;
+        ScreenEnv env{window_, input, text_, o_.maps};
+        Rng rng(20240607);
+        QuizLoopManager quiz(env, high_, medium_, low_, starter_items(o_.maps, high_), rng);
+        for (double scale : scales_) {
+            for (std::size_t p : places_) {
+                set_view(quiz.view, scale, kPlaces[p]);
+                input.cursor_pos = view_centre_on_window(quiz.view);
+                const Stats s = time_frames(
+                    [&] {
+                        text_.begin_frame();
+                        window_.surface().fill(kWhite);
+                        quiz.update();
+                    },
+                    [&] { set_view(quiz.view, scale, kPlaces[p]); });
+                r.views.push_back({p, scale, level_at(scale, r.high_scale), s});
+                add_view_figures(r, r.views.back());
+            }
+        }
+        return r;
+    }
+
+    // The term editor with a drawing of four vertices in progress, the preview running to the cursor.
+    ScreenResults measure_editor_frames() {
+        ScreenResults r{"editor", "Term editor", kEditorHighScale, {}};
+        ManualInput input;
+        ScreenEnv env{window_, input, text_, o_.maps};
+        Rng rng(20240607);
+        Term_Creator_Manager editor(env, high_, medium_, low_, TermLists{}, rng);
+        for (double scale : scales_) {
+            for (std::size_t p : places_) {
+                set_view(editor.view, scale, kPlaces[p]);
+                const CursorPos c = view_centre_on_window(editor.view);
+                input.cursor_pos = c;
+                const Point m{static_cast<double>(c.x - editor.view.screen_offset[0]),
+                              static_cast<double>(c.y - editor.view.screen_offset[1])};
+                editor.new_term.closed = false;
+                editor.new_term.vertices = {editor.unscale_point({m.x - 200, m.y - 120}),
+                                            editor.unscale_point({m.x + 150, m.y - 150}),
+                                            editor.unscale_point({m.x + 220, m.y + 60}),
+                                            editor.unscale_point({m.x - 40, m.y + 130})};
+                const Stats s = time_frames(
+                    [&] {
+                        text_.begin_frame();
+                        window_.surface().fill(kWhite);
+                        (void)editor.update();
+                    },
+                    [&] { set_view(editor.view, scale, kPlaces[p]); });
+                r.views.push_back({p, scale, level_at(scale, r.high_scale), s});
+                add_view_figures(r, r.views.back());
+            }
+        }
+        return r;
+    }
+
+    void print_frames(const ScreenResults& r) const {
+        std::printf("\n%s: ms per frame, median / p99, and the median in floors (x)\n", r.title);
+        std::printf("  scale lvl");
+        for (std::size_t p : places_) std::printf(" | %-21s", kPlaces[p].name);
+        std::printf("\n");
+        for (double scale : scales_) {
+            std::printf("  %6.2f  %d ", scale, level_at(scale, r.high_scale));
+            for (std::size_t p : places_) {
+                for (const ViewResult& v : r.views)
+                    if (v.place == p && v.scale == scale)
+                        std::printf(" | %6.2f /%6.2f %5.1fx", v.stats.median, v.stats.p99,
+                                    v.stats.median / floor_.median);
+            }
+            std::printf("\n");
+        }
+    }
+
+    void print_worst(const ScreenResults& r) {
+        std::printf("\n%s, worst view per level\n", r.title);
+        std::printf("  level   | worst median                     | worst p99\n");
+        for (int level = 0; level < 3; ++level) {
+            const ViewResult* med = nullptr;
+            const ViewResult* p99 = nullptr;
+            for (const ViewResult& v : r.views) {
+                if (v.level != level) continue;
+                if (med == nullptr || v.stats.median > med->stats.median) med = &v;
+                if (p99 == nullptr || v.stats.p99 > p99->stats.p99) p99 = &v;
+            }
+            if (med == nullptr) continue;
+            std::printf("  %-7s | %6.2f ms %5.1fx at %-9s %6.2f | %6.2f ms %5.1fx at %-9s %6.2f\n",
+                        kLevelNames[level], med->stats.median, med->stats.median / floor_.median,
+                        kPlaces[med->place].name, med->scale, p99->stats.p99, p99->stats.p99 / floor_.median,
+                        kPlaces[p99->place].name, p99->scale);
+            const std::string base = std::string("worst.") + r.key + "." + kLevelNames[level] + ".";
+            figures_.add(base + "median", med->stats.median, "ms");
+            figures_.add(base + "median_ratio", med->stats.median / floor_.median, "x");
+            figures_.add(base + "p99", p99->stats.p99, "ms");
+            figures_.add(base + "p99_ratio", p99->stats.p99 / floor_.median, "x");
+            worst_median_ratio_ = std::max(worst_median_ratio_, med->stats.median / floor_.median);
+            worst_p99_ratio_ = std::max(worst_p99_ratio_, p99->stats.p99 / floor_.median);
+            worst_p99_ms_ = std::max(worst_p99_ms_, p99->stats.p99);
+        }
+    }
+
+    // How much a view of the current level holds: the points of the visible parts and the visible places.
+    static std::size_t view_load(QuizLoopManager& quiz) {
+        std::size_t n = 0;
+        const auto parts = [&](std::span<const Point> pts, const std::string&) { n += pts.size(); };
+        get_visible_points(quiz.view, [&](Point, const std::string&, std::int64_t, bool) { ++n; });
+        get_visible_lines(quiz.view, parts);
+        get_visible_water_bodeys(quiz.view, parts);
+        get_visible_custom_polygons(quiz.view, parts);
+        get_visible_polygons(quiz.view, parts);
+        return n;
+    }
+
+    // The hits of one click in the map area, collected as test mode does, at the view of each
+    // level that holds the most.
+    void measure_test_mode() {
+        ManualInput input;
+        ScreenEnv env{window_, input, text_, o_.maps};
+        Rng rng(20240607);
+        QuizLoopManager quiz(env, high_, medium_, low_, starter_items(o_.maps, high_), rng);
+        quiz.switch_modes(3);
+        const bool in_test = quiz.mode == 3;
+        if (!in_test) quiz.view.screen_offset = kTestOffset;  // a set too small for a test: the hits still count
+        std::printf("\nTest mode: collecting the hits of one click (map-area centre) at the densest view per level%s\n",
+                    in_test ? "" : " (set too small for a test)");
+        const int n = std::max(o_.frames, 10);
+        for (int level = 0; level < 3; ++level) {
+            double best_scale = 0.0;
+            std::size_t best_place = 0;
+            std::size_t best_load = 0;
+            for (double scale : scales_) {
+                if (level_at(scale, kQuizHighScale) != level) continue;
+                for (std::size_t p : places_) {
+                    set_view(quiz.view, scale, kPlaces[p]);
+                    const std::size_t load = view_load(quiz);
+                    if (best_scale == 0.0 || load > best_load) {
+                        best_scale = scale;
+                        best_place = p;
+                        best_load = load;
+                    }
+                }
+            }
+            set_view(quiz.view, best_scale, kPlaces[best_place]);
+            const CursorPos c = view_centre_on_window(quiz.view);
+            input.cursor_pos = c;
+            const Point at = quiz.cursor_on_map();
+            std::vector<double> t;
+            std::optional<TermRef> answer;
+            for (int i = -warmup(); i < n; ++i) {
+                const auto t0 = Clock::now();
+                answer = collect_map_answer(quiz, at);
+                const auto t1 = Clock::now();
+                if (i >= 0) t.push_back(ms_between(t0, t1));
+            }
+            const Stats s = stats_of(t);
+            std::printf("  %-7s at %-9s %6.2f (%zu points on view): median %.3f ms, p99 %.3f ms; answer %s\n",
+                        kLevelNames[level], kPlaces[best_place].name, best_scale, best_load, s.median, s.p99,
+                        answer ? answer->name.c_str() : "(none)");
+            const std::string base = std::string("test_hits.") + kLevelNames[level] + ".";
+            figures_.add(base + "median", s.median, "ms");
+            figures_.add(base + "p99", s.p99, "ms");
+        }
+    }
+
+    // save_term of a point, a line and an area into a copy of the map files.
+    void measure_saving() {
+        ScratchDir scratch;
+        const fs::path copy = scratch.path() / "maps";
+        for (std::string_view level : kLevelsHighFirst) {
+            fs::create_directories(copy / level);
+            for (Kind kind : kAllKinds)
+                fs::copy_file(map_file_path(o_.maps, level, kind), map_file_path(copy, level, kind));
+        }
+        fs::copy_file(catalogue_path(o_.maps), catalogue_path(copy));
+
+        ManualInput input;
+        ScreenEnv env{window_, input, text_, copy};
+        Rng rng(20240607);
+        Term_Creator_Manager editor(env, high_, medium_, low_, TermLists{}, rng);
+        struct Case {
+            const char* key;
+            const char* what;
+            std::vector<Point> vertices;
+            bool closed;
+            Kind kind;
+        };
+        const std::vector<Case> cases{
+            {"point", "point (cities.json)", {{14.4, 50.1}}, false, Kind::Points},
+            {"line", "line (rivers.json)", {{14.0, 50.0}, {14.5, 50.3}, {15.0, 50.1}, {15.6, 50.4}}, false, Kind::Lines},
+            {"area", "area (custom_polygons.json)", {{14.0, 49.0}, {15.0, 49.0}, {15.0, 50.0}, {14.0, 50.0}}, true,
+             Kind::NewPolygons},
+        };
+        std::printf("\nSaving a term with save_term into a copy of the map files (median of %d)\n", repeats());
+        for (const Case& c : cases) {
+            std::uintmax_t bytes = 0;
+            for (std::string_view level : kLevelsHighFirst) bytes += fs::file_size(map_file_path(copy, level, c.kind));
+            std::vector<double> t;
+            for (int i = 0; i < repeats(); ++i) {
+                editor.new_term.vertices = c.vertices;
+                editor.new_term.closed = c.closed;
+                editor.term_name = std::string("Benchmark ") + c.key + " " + std::to_string(i + 1);
+                const auto t0 = Clock::now();
+                const bool saved = editor.save_term();
+                const auto t1 = Clock::now();
+                if (!saved) throw std::runtime_error("save_term failed: " + editor.save_message());
+                t.push_back(ms_between(t0, t1) / 1000.0);
+            }
+            const double s = stats_of(t).median;
+            std::printf("  %-28s %8.3f s   (three files, %.1f MB before the save)\n", c.what, s,
+                        static_cast<double>(bytes) / 1e6);
+            figures_.add(std::string("save_term.") + c.key, s, "s");
+            if (c.kind == Kind::Lines) save_line_s_ = s;
+        }
+    }
+
+    void print_goals(const ScreenResults& quiz, const ScreenResults& editor) const {
+        (void)quiz;
+        (void)editor;
+        const auto row = [](const char* goal, bool met, const std::string& figure) {
+            std::printf("  %-44s %-8s %s\n", goal, met ? "met" : "MISSED", figure.c_str());
+        };
+        char buf[128];
+        std::printf("\nGoals\n");
+        std::snprintf(buf, sizeof buf, "worst %.1fx", worst_median_ratio_);
+        row("median frame <= 10x floor (every view)", worst_median_ratio_ <= kGoalMedianRatio, buf);
+        std::snprintf(buf, sizeof buf, "worst %.1fx", worst_p99_ratio_);
+        row("p99 frame <= 20x floor (every view)", worst_p99_ratio_ <= kGoalP99Ratio, buf);
+        std::snprintf(buf, sizeof buf, "worst %.2f ms", worst_p99_ms_);
+        row("p99 frame < 16.7 ms (every view)", worst_p99_ms_ < kGoalP99Ms, buf);
+        std::snprintf(buf, sizeof buf, "%.3f s", load_s_);
+        row("loading the three levels < 0.5 s", load_s_ < kGoalLoadSeconds, buf);
+        std::snprintf(buf, sizeof buf, "%.1f MB/s", load_mbps_);
+        row("loading >= 200 MB of JSON per second", load_mbps_ >= kGoalLoadMBps, buf);
+        std::snprintf(buf, sizeof buf, "%.3f s", save_line_s_);
+        row("save_term of a line < 0.5 s", save_line_s_ < kGoalSaveLineSeconds, buf);
+        std::snprintf(buf, sizeof buf, "%.1f MB", peak_mb_);
+        row("peak memory with the three levels < 400 MB", peak_mb_ < kGoalPeakMB, buf);
+    }
+
+    const Options& o_;
+    std::vector<double> scales_;
+    std::vector<std::size_t> places_;
+    Figures figures_;
+    OffscreenWindow window_{kWindowWidth, kWindowHeight};
+    TextRenderer text_;
+    MapData high_;
+    MapData medium_;
+    MapData low_;
+    Stats floor_;
+    long peak_kb_ = 0;
+    std::uintmax_t json_bytes_ = 0;
+    double load_s_ = 0.0;
+    double load_mbps_ = 0.0;
+    double peak_mb_ = 0.0;
+    double save_line_s_ = 0.0;
+    double worst_median_ratio_ = 0.0;
+    double worst_p99_ratio_ = 0.0;
+    double worst_p99_ms_ = 0.0;
+};
+
+void usage(std::FILE* out) {
+    std::fprintf(out,
+                 "usage: geoquiz_bench [--maps DIR] [--frames N] [--smoke]\n"
+                 "  --maps DIR   the maps directory to measure (default ./maps); nothing is written into it\n"
+                 "  --frames N   frames per view (default 200)\n"
+                 "  --smoke      a quick run: few frames, two views per scale\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    bool frames_given = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--maps" && i + 1 < argc) {
+            o.maps = argv[++i];
+        } else if (arg == "--frames" && i + 1 < argc) {
+            char* end = nullptr;
+            const long n = std::strtol(argv[++i], &end, 10);
+            if (end == argv[i] || *end != '\0' || n < 1 || n > 1000000) {
+                std::fprintf(stderr, "geoquiz_bench: --frames takes a whole number from 1 up\n");
+                return 64;
+            }
+            o.frames = static_cast<int>(n);
+            frames_given = true;
+        } else if (arg == "--smoke") {
+            o.smoke = true;
+        } else if (arg == "--load-only") {
+            o.load_only = true;
+        } else if (arg == "-h" || arg == "--help") {
+            usage(stdout);
+            return 0;
+        } else {
+            std::fprintf(stderr, "geoquiz_bench: unknown argument %s\n", argv[i]);
+            usage(stderr);
+            return 64;
+        }
+    }
+    if (o.smoke && !frames_given) o.frames = 3;
+
+    try {
+        if (o.load_only) return run_load_only(o);
+
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
+            std::fprintf(stderr, "geoquiz_bench: SDL_Init: %s\n", SDL_GetError());
+            return 1;
+        }
+        if (TTF_Init() != 0) {
+            std::fprintf(stderr, "geoquiz_bench: TTF_Init: %s\n", TTF_GetError());
+            SDL_Quit();
+            return 1;
+        }
+        int rc = 0;
+        {
+            Bench bench(o);
+            rc = bench.run();
+        }
+        TTF_Quit();
+        SDL_Quit();
+        return rc;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "geoquiz_bench: %s\n", e.what());
+        return 1;
+    }
+}
