@@ -183,6 +183,17 @@ TEST(Merge, SameNamedFeaturesBecomeOneUnnamedOnesAreDropped) {
     EXPECT_EQ(merged[2].name, "Bodamské jezero");
 }
 
+TEST(Merge, CzechNamesAndRepairedSpellings) {
+    const std::pair<const char*, const char*> lakes[] = {
+        {"Lake Baikal", "Bajkal"}, {"L. Ladoga", "Ladožské jezero"}, {"Lake\rVictoria", "Viktoriino jezero"},
+        {"Storsjn", "Storsjön"}, {"Vierwaldstttersee", "Lucernské jezero"}, {"Lake Nowhere", "Lake Nowhere"}};
+    for (const auto& [source, czech] : lakes) EXPECT_EQ(lake_name(source), czech) << source;
+    const std::pair<const char*, const char*> rivers[] = {
+        {"Danube", "Dunaj"}, {"Donau", "Dunaj"}, {"Elbe", "Labe"}, {"Eger", "Ohře"}, {"Chang Jiang", "Jang-c'-ťiang"},
+        {"São  Francisco", "São Francisco"}, {"Kiz?lirmak", "Kızılırmak"}};
+    for (const auto& [source, czech] : rivers) EXPECT_EQ(river_name(source), czech) << source;
+}
+
 TEST(Merge, RiversTakeLakeCentreLinesOnlyUnderARiversName) {
     const std::vector<Point> l = pts({{0, 0}, {1, 1}});
     const std::vector<ShapeRecord> records{record("Rhine", "River", {l}), record("Rhein", "Lake Centerline", {l}),

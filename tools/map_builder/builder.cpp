@@ -190,7 +190,12 @@ std::string country_name(const TopoFeature& feature, const CountryNames& names, 
 
 std::string lake_name(std::string_view source_name) {
     static const KeyTable table = key_table(curated_lakes());
-    return curated_or_clean(table, source_name);
+    std::string name = curated_or_clean(table, source_name);
+    // The 1:10m layer lost the letter ö of Swedish lake names: "Storsjn" is Storsjön.
+    constexpr std::string_view stripped = "sjn";
+    if (name.size() > stripped.size() && name.ends_with(stripped))
+        name.replace(name.size() - stripped.size(), stripped.size(), "sjön");
+    return name;
 }
 
 std::string river_name(std::string_view source_name) {

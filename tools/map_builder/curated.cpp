@@ -273,6 +273,12 @@ constexpr CuratedName kLakes[] = {
     {"Päijänne", "Päijänne"},
     {"Inarijärvi", "Inarijärvi"},
     {"Inarijrvi", "Inarijärvi"},
+    {"htrinjärvi", "Ähtärinjärvi"},
+    {"Jlstravatnet", "Jølstravatnet"},
+    {"Mjrn", "Mjörn"},
+    {"Vierwaldstttersee", "Lucernské jezero"},
+    {"Vierwaldstättersee", "Lucernské jezero"},
+    {"Lake Lucerne", "Lucernské jezero"},
     {"Pyhjrvi", "Pyhäjärvi"},
     {"Lough Neagh", "Lough Neagh"},
     {"Loch Ness", "Loch Ness"},
@@ -453,6 +459,9 @@ constexpr CuratedName kRivers[] = {
     {"Ångermanälven", "Ångermanälven"},
     {"ngermanlven", "Ångermanälven"},
     {"Stora Lule lv", "Stora Luleälven"},
+    {"Kiz?lirmak", "Kızılırmak"},
+    {"Motala strm", "Motala ström"},
+    {"Chirrip del Atlntico", "Chirripó del Atlántico"},
 };
 
 }  // namespace
