@@ -180,9 +180,24 @@ const MapFeature* QuizLoopManager::find_in_levels(const TermRef& place, bool las
     return found;
 }
 
-std::span<const Point> QuizLoopManager::scaled(const GeometryPart& part) {
+std::span<const Point> QuizLoopManager::scaled(const GeometryPart& part, double min_step) {
     view.scale_points(part.points, scaled_);
-    return scaled_;
+    const std::size_t n = scaled_.size();
+    if (min_step <= 0.0 || n < 3) return scaled_;
+    // Drops vertices closer than `min_step` to the last one kept; the end point stays.
+    const double limit = min_step * min_step;
+    std::size_t kept = 1;
+    for (std::size_t i = 1; i + 1 < n; ++i) {
+        const double dx = scaled_[i].x - scaled_[kept - 1].x;
+        const double dy = scaled_[i].y - scaled_[kept - 1].y;
+        if (dx * dx + dy * dy >= limit) scaled_[kept++] = scaled_[i];
+    }
+    if (kept < 2) {  // a ring within a step: keep it whole so that it still shows
+        view.scale_points(part.points, scaled_);
+        return scaled_;
+    }
+    scaled_[kept++] = scaled_[n - 1];
+    return std::span<const Point>(scaled_.data(), kept);
 }
 
 void QuizLoopManager::draw_feature(Canvas& canvas, Kind kind, const MapFeature& feature, Rgb colour,
@@ -196,15 +211,21 @@ void QuizLoopManager::draw_feature(Canvas& canvas, Kind kind, const MapFeature& 
         std::max({style.line_width, style.area_outline, style.area_open_outline}) / 2.0 + 2.0;
     const double w = target.width();
     const double h = target.height();
+    // Wide strokes cost per vertex: vertices closer together than an eighth of the width (at
+    // most a pixel) are dropped for them. A fill without outline keeps every vertex; under an
+    // outline its edge is hidden anyway.
+    const auto stroke_step = [](double width) { return std::min(1.0, width / 8.0); };
+    const double area_stroke = std::max(style.area_outline, style.area_open_outline);
+    const double area_step = area_stroke > 0.0 ? stroke_step(area_stroke) : 0.0;
     for (const GeometryPart& part : feature.geometry) {
         const ScreenBox box = view.scale_bbox(part.bbox);
         if (box.right < -reach || box.left > w + reach || box.bottom < -reach || box.top > h + reach) continue;
         if (kind == Kind::Lines) {
-            canvas.thick_polyline(scaled(part), style.line_width, colour);
+            canvas.thick_polyline(scaled(part, stroke_step(style.line_width)), style.line_width, colour);
             continue;
         }
         if (part.points.size() < 3) continue;  // a ring too short to fill or outline
-        const std::span<const Point> ring = scaled(part);
+        const std::span<const Point> ring = scaled(part, area_step);
         if (style.fill_areas) canvas.fill_polygon(ring, colour);
         if (style.area_outline > 0.0) canvas.polygon_outline(ring, style.area_outline, colour);
         if (style.area_open_outline > 0.0) canvas.thick_polyline(ring, style.area_open_outline, colour);

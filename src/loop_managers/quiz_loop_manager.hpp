@@ -123,7 +123,8 @@ protected:
                     Rng& rng, double high_threshold);
 
 private:
-    std::span<const Point> scaled(const GeometryPart& part);
+    // The part in map-surface pixels, in a reused buffer; with `min_step` > 0 thinned for drawing.
+    std::span<const Point> scaled(const GeometryPart& part, double min_step = 0.0);
 
     std::size_t counted_entries_ = 0;
     std::size_t distinct_places_ = 0;

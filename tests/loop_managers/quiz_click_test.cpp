@@ -169,6 +169,17 @@ TEST_F(ClickMode, FeedbackOfLinesAndPoints) {
     frame();
     EXPECT_EQ(pixel(500, 342), kRed) << "a disc of radius 10";
     EXPECT_EQ(pixel(500, 338), kLandColour);
+
+    // An island smaller than a pixel still shows as its 10 px wide outline.
+    world.push_back({Kind::Polygons, "Ostrůvek",
+                     shape_at({{300.1, 600.1}, {300.4, 600.1}, {300.5, 600.3}, {300.3, 600.5}, {300.1, 600.4}}),
+                     {300, 600}});
+    open(lists({{Kind::Polygons, {"Ostrůvek"}}}));
+    frame();
+    press(kSea);
+    frame();
+    EXPECT_EQ(pixel(300, 600), kRed);
+    EXPECT_EQ(pixel(303, 600), kRed);
 }
 
 TEST_F(ClickMode, ModeChangeLeavesTheLatchAlone) {
