@@ -1,0 +1,171 @@
+// The hand-overs between the screens, frame by frame: who is active, who draws in which frame,
+// and the reload after term editing.
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "main/app.hpp"
+#include "mapdata/json_io.hpp"
+#include "platform/input.hpp"
+#include "platform/text.hpp"
+#include "platform/window_surface.hpp"
+#include "support/small_maps.hpp"
+#include "support/test_support.hpp"
+
+namespace {
+
+constexpr int kW = 1000;
+constexpr int kH = 700;
+constexpr Rgb kMapBlue{100, 100, 255};
+
+class HandoverTest : public ::testing::Test {
+protected:
+    HandoverTest() {
+        write_small_maps(maps);
+        load_data(kHighLevel, ChangeFlags::all(), high, maps);
+        load_data(kMediumLevel, ChangeFlags::all(), medium, maps);
+        load_data(kLowLevel, ChangeFlags::all(), low, maps);
+        app_.emplace(env, high, medium, low, Rng(7));
+    }
+
+    App& app() { return *app_; }
+    Rgb at(int x, int y) { return rgb_of(window.surface().pixel(x, y)); }
+    void press(int x, int y) {
+        input.cursor_pos = {x, y};
+        input.left = true;
+    }
+    void release() { input.left = false; }
+    int label_width(const char* family, int size, const char* label) {
+        return text.render(text.font(family, size), label, kBlack).width();
+    }
+    // The quiz's "zpět" and the term editor's "zpět", both 20 px from the right edge.
+    CursorPos quiz_back() { return {kW - 30 - label_width("Arial", 30, "zpět") / 2, kH - 100 + 20}; }
+    CursorPos editor_back() { return {kW - 30 - label_width("Arial", 30, "zpět") / 2, 30}; }
+    // The set editor's "Nový pojem": x from W/3, y from the thickness t.
+    CursorPos new_term_button() {
+        const int t = std::max(1, static_cast<int>(static_cast<double>(kH) * kW / 2073600.0 * 10));
+        return {kW / 2, 20 + t + 6 + 310 + 12 + 30};
+    }
+
+    TempDir dir;
+    std::filesystem::path maps = dir / "maps";
+    OffscreenWindow window{kW, kH};
+    ManualInput input;
+    TextRenderer text;
+    ScreenEnv env{window, input, text, maps};
+    MapData high, medium, low;
+    std::optional<App> app_;
+};
+
+TEST_F(HandoverTest, StartsInTheMenuWithTheSetEditorInactive) {
+    EXPECT_TRUE(app().menu().active);
+    EXPECT_FALSE(app().creator().active);
+    EXPECT_EQ(app().quiz(), nullptr);
+    EXPECT_EQ(app().term_editor(), nullptr);
+    EXPECT_GT(app().creator().objects.total(), 0u) << "the catalogue was read at start-up";
+}
+
+TEST_F(HandoverTest, ChoosingASetShowsTheQuizFromTheNextFrame) {
+    press(100, 35);
+    app().frame({});
+    ASSERT_NE(app().quiz(), nullptr);
+    EXPECT_TRUE(app().quiz()->active);
+    EXPECT_FALSE(app().menu().active);
+    EXPECT_EQ(at(kW - 5, 5), kWhite) << "the frame of the click shows only the menu";
+
+    app().frame({});
+    EXPECT_EQ(at(kW - 5, 5), kMapBlue) << "the quiz draws from the next frame";
+    EXPECT_FALSE(app().menu().active);
+}
+
+TEST_F(HandoverTest, BackFromTheQuizShowsTheNewMenuInTheSameFrame) {
+    press(100, 35);
+    app().frame({});
+    release();
+    app().frame({});
+    const CursorPos back = quiz_back();
+    press(back.x, back.y);
+    app().frame({});
+    EXPECT_FALSE(app().quiz()->active);
+    EXPECT_TRUE(app().menu().active) << "a new menu, active";
+    EXPECT_EQ(at(kW - 5, 5), kMapBlue) << "the quiz still drew into this frame";
+    EXPECT_EQ(at(150, 35), kWhite) << "and the menu drew over it in the same frame";
+}
+
+TEST_F(HandoverTest, NewSetOpensTheSetEditorInTheSameFrameAndDiscardReturnsToAMenuNextFrame) {
+    press(150, kH - 10);  // "Nový kvíz": the three entries end far above it
+    app().frame({});
+    EXPECT_FALSE(app().menu().active);
+    EXPECT_TRUE(app().creator().active);
+    EXPECT_EQ(at(kW / 3 + 1, 300), kBlack) << "the set editor's column frame is drawn in the same frame";
+
+    release();
+    app().frame({});
+    const int zahodit_w = label_width("monospace", 40, "zahodit");
+    const int zahodit_h = text.font("monospace", 40).line_height();
+    press(kW - zahodit_w / 2 - 30, kH - zahodit_h - 20 + 10);
+    app().frame({});
+    EXPECT_FALSE(app().creator().active);
+    EXPECT_TRUE(app().menu().active) << "a fresh menu";
+    release();
+    app().frame({});
+    EXPECT_TRUE(app().menu().active);
+}
+
+TEST_F(HandoverTest, TermEditorOpensNextFrameAndLeavingReloadsOnlyTheFlaggedFiles) {
+    press(150, kH - 10);
+    app().frame({});
+    release();
+    app().frame({});
+    const CursorPos new_term = new_term_button();
+    press(new_term.x, new_term.y);
+    app().frame({});
+    ASSERT_NE(app().term_editor(), nullptr);
+    EXPECT_FALSE(app().creator().active);
+    EXPECT_TRUE(app().term_editor()->active);
+    release();
+    app().frame({});
+
+    // A point saved straight through the editor, as "Potvrdit" does.
+    Term_Creator_Manager& editor = *app().term_editor();
+    editor.new_term.vertices = {{10.0, 50.0}};
+    editor.term_name = "Nové místo";
+    ASSERT_TRUE(editor.save_term()) << editor.save_message();
+    EXPECT_FALSE(high[Kind::Points].contains("Nové místo")) << "memory lags behind the files until the editor is left";
+
+    const auto lines_before = high.kind_map(Kind::Lines);
+    const auto polygons_before = medium.kind_map(Kind::Polygons);
+    const CursorPos back = editor_back();
+    press(back.x, back.y);
+    app().frame({});
+    EXPECT_FALSE(app().term_editor()->active);
+    EXPECT_TRUE(app().creator().active) << "back in the set editor in the same frame";
+    for (const MapData* level : {&high, &medium, &low}) EXPECT_TRUE((*level)[Kind::Points].contains("Nové místo"));
+    EXPECT_EQ(high.kind_map(Kind::Lines), lines_before) << "unflagged files are not read again";
+    EXPECT_EQ(medium.kind_map(Kind::Polygons), polygons_before);
+    const auto& points = *app().creator().objects.find(Kind::Points);
+    EXPECT_EQ(points.back(), "Nové místo") << "the catalogue was read again";
+}
+
+TEST_F(HandoverTest, LeavingTheTermEditorWithoutSavingReadsNoMapFile) {
+    press(150, kH - 10);
+    app().frame({});
+    release();
+    app().frame({});
+    const CursorPos new_term = new_term_button();
+    press(new_term.x, new_term.y);
+    app().frame({});
+    release();
+    app().frame({});
+    // Break a map file: a reload would now fail loudly; leaving must not even open it.
+    write_test_file(maps / "High_quality" / "cities.json", "{ broken");
+    const auto points_before = high.kind_map(Kind::Points);
+    const CursorPos back = editor_back();
+    press(back.x, back.y);
+    app().frame({});
+    EXPECT_TRUE(app().creator().active);
+    EXPECT_EQ(high.kind_map(Kind::Points), points_before);
+}
+
+}  // namespace
