@@ -48,6 +48,17 @@ protected:
         return {kW / 2, 20 + t + 6 + 310 + 12 + 30};
     }
 
+    // Menu -> "Nový kvíz" -> set editor -> "Nový pojem", ending with the press still held.
+    void open_term_editor() {
+        press(150, kH - 10);
+        app().frame({});
+        release();
+        app().frame({});
+        const CursorPos new_term = new_term_button();
+        press(new_term.x, new_term.y);
+        app().frame({});
+    }
+
     TempDir dir;
     std::filesystem::path maps = dir / "maps";
     OffscreenWindow window{kW, kH};
@@ -114,13 +125,7 @@ TEST_F(HandoverTest, NewSetOpensTheSetEditorInTheSameFrameAndDiscardReturnsToAMe
 }
 
 TEST_F(HandoverTest, TermEditorOpensNextFrameAndLeavingReloadsOnlyTheFlaggedFiles) {
-    press(150, kH - 10);
-    app().frame({});
-    release();
-    app().frame({});
-    const CursorPos new_term = new_term_button();
-    press(new_term.x, new_term.y);
-    app().frame({});
+    open_term_editor();
     ASSERT_NE(app().term_editor(), nullptr);
     EXPECT_FALSE(app().creator().active);
     EXPECT_TRUE(app().term_editor()->active);
@@ -149,13 +154,7 @@ TEST_F(HandoverTest, TermEditorOpensNextFrameAndLeavingReloadsOnlyTheFlaggedFile
 }
 
 TEST_F(HandoverTest, LeavingTheTermEditorWithoutSavingReadsNoMapFile) {
-    press(150, kH - 10);
-    app().frame({});
-    release();
-    app().frame({});
-    const CursorPos new_term = new_term_button();
-    press(new_term.x, new_term.y);
-    app().frame({});
+    open_term_editor();
     release();
     app().frame({});
     // Break a map file: a reload would now fail loudly; leaving must not even open it.
