@@ -71,6 +71,9 @@ struct Options {
     int frames = 200;
     bool smoke = false;
     bool load_only = false;  // the child that measures peak memory
+    // With --view PLACE:SCALE only the floor and the two screens' frames at that one view (for profiling).
+    std::string view_place;
+    std::string view_scale;
 };
 
 // A view centred on a map point (degrees: the map's units).
@@ -237,6 +240,19 @@ long child_peak_memory_kb(const Options& o) {
     return kb;
 }
 
+std::string cpu_model() {
+    std::ifstream cpuinfo("/proc/cpuinfo");
+    std::string line;
+    while (std::getline(cpuinfo, line)) {
+        if (line.rfind("model name", 0) != 0) continue;
+        const std::size_t colon = line.find(':');
+        if (colon == std::string::npos) break;
+        const std::size_t start = line.find_first_not_of(' ', colon + 1);
+        return start == std::string::npos ? "unknown" : line.substr(start);
+    }
+    return "unknown";
+}
+
 // The set the quiz runs on: the European countries when the maps have them, else the first set
 // listed, else the first land areas of the High level.
 TermLists starter_items(const fs::path& maps, const MapData& high) {
@@ -297,6 +313,13 @@ public:
         } else {
             for (std::size_t i = 0; i < kPlaces.size(); ++i) places_.push_back(i);
         }
+        if (one_view()) {
+            std::erase_if(places_, [&](std::size_t p) { return o.view_place != kPlaces[p].name; });
+            std::erase_if(scales_, [&](double s) { return o.view_scale != scale_label(s); });
+            if (places_.empty() || scales_.empty())
+                throw std::invalid_argument("--view: no such view (places: world, europe, pacific, indonesia, "
+                                            "norway; scales as printed, e.g. 13.72)");
+        }
     }
 
     int run() {
@@ -306,7 +329,11 @@ public:
             return 1;
         }
         print_header();
-        measure_startup();
+        if (one_view()) {
+            load_levels(o_.maps, high_, medium_, low_);
+        } else {
+            measure_startup();
+        }
         measure_floor();
         ScreenResults quiz = measure_quiz_frames();
         ScreenResults editor = measure_editor_frames();
@@ -314,25 +341,26 @@ public:
         print_frames(editor);
         print_worst(quiz);
         print_worst(editor);
+        if (one_view()) return 0;
         measure_test_mode();
         measure_saving();
-        print_goals(quiz, editor);
+        print_goals();
         figures_.print();
         return 0;
     }
 
 private:
+    [[nodiscard]] bool one_view() const { return !o_.view_place.empty(); }
     [[nodiscard]] int warmup() const { return o_.smoke ? 1 : 3; }
     [[nodiscard]] int repeats() const { return o_.smoke ? 1 : 3; }
 
     void print_header() const {
         std::printf("geoquiz benchmark: maps %s, window %d x %d, %d frames per view%s\n", o_.maps.c_str(),
                     kWindowWidth, kWindowHeight, o_.frames, o_.smoke ? " (smoke run)" : "");
+        std::printf("CPU: %s (one thread)\n", cpu_model().c_str());
     }
 
     void measure_startup() {
-        peak_kb_ = child_peak_memory_kb(o_);
-        json_bytes_ = map_json_bytes(o_.maps);
         std::vector<double> times;
         for (int i = 0; i < repeats(); ++i) {
             // The last load stays for the rest of the run.
@@ -344,6 +372,9 @@ private:
             times.push_back(ms_between(t0, Clock::now()) / 1000.0);
         }
         load_s_ = stats_of(times).median;
+        json_bytes_ = map_json_bytes(o_.maps);
+        // After the loads here, so that a broken file is reported by them.
+        peak_kb_ = child_peak_memory_kb(o_);
         const double mb = static_cast<double>(json_bytes_) / 1e6;
         peak_mb_ = static_cast<double>(peak_kb_) * 1024.0 / 1e6;
         std::printf("\nStart-up (the three levels with load_data, median of %d; MB = 10^6 bytes)\n", repeats());
@@ -618,9 +649,7 @@ private:
         }
     }
 
-    void print_goals(const ScreenResults& quiz, const ScreenResults& editor) const {
-        (void)quiz;
-        (void)editor;
+    void print_goals() const {
         const auto row = [](const char* goal, bool met, const std::string& figure) {
             std::printf("  %-44s %-8s %s\n", goal, met ? "met" : "MISSED", figure.c_str());
         };
@@ -668,7 +697,8 @@ void usage(std::FILE* out) {
                  "usage: geoquiz_bench [--maps DIR] [--frames N] [--smoke]\n"
                  "  --maps DIR   the maps directory to measure (default ./maps); nothing is written into it\n"
                  "  --frames N   frames per view (default 200)\n"
-                 "  --smoke      a quick run: few frames, two views per scale\n");
+                 "  --smoke      a quick run: few frames, two views per scale\n"
+                 "  --view PLACE:SCALE  only the floor and the frames at one view, e.g. europe:13.72 (profiling)\n");
 }
 
 }  // namespace
@@ -691,6 +721,15 @@ int main(int argc, char** argv) {
             frames_given = true;
         } else if (arg == "--smoke") {
             o.smoke = true;
+        } else if (arg == "--view" && i + 1 < argc) {
+            const std::string_view v = argv[++i];
+            const std::size_t colon = v.find(':');
+            if (colon == std::string_view::npos) {
+                std::fprintf(stderr, "geoquiz_bench: --view takes PLACE:SCALE, e.g. europe:13.72\n");
+                return 64;
+            }
+            o.view_place = v.substr(0, colon);
+            o.view_scale = v.substr(colon + 1);
         } else if (arg == "--load-only") {
             o.load_only = true;
         } else if (arg == "-h" || arg == "--help") {

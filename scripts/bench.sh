@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Builds the benchmark (Release), makes sure the world map exists and measures load, frame, hit
+# collection and save times on it. Prints the machine with the results.
+# Usage: scripts/bench.sh [--frames N] [--smoke]       (the options go to geoquiz_bench)
+#   BUILD_DIR  the build directory (default: build-release in the repository)
+#   JOBS       parallel compile jobs (default: the number of processors)
+# The maps are those of the repository's maps directory; scripts/make_maps.sh makes them when
+# they are missing. Nothing is written into them: saving is measured on a temporary copy.
+set -euo pipefail
+repo="$(cd "$(dirname "$0")/.." && pwd)"
+build_dir="${BUILD_DIR:-$repo/build-release}"
+jobs="${JOBS:-$(nproc)}"
+maps="$repo/maps"
+
+"$repo/scripts/deps.sh" run
+cmake -S "$repo" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+cmake --build "$build_dir" -j"$jobs" --target geoquiz_bench >/dev/null
+if [ ! -d "$maps" ]; then
+  BUILD_DIR="$build_dir" "$repo/scripts/make_maps.sh"
+fi
+
+cpu="$(grep -m1 '^model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')"
+echo "Machine: ${cpu:-unknown CPU}, $(nproc) logical processors, $(uname -sr); the benchmark runs on one thread"
+echo "Commit: $(git -C "$repo" rev-parse --short HEAD 2>/dev/null || echo unknown)"
+exec "$build_dir/bench/geoquiz_bench" --maps "$maps" "$@"
