@@ -1,0 +1,114 @@
+#include "robustness/app_harness.hpp"
+
+#include <algorithm>
+
+#include "mapdata/map_data.hpp"
+
+const char* screen_name(Screen screen) {
+    switch (screen) {
+        case Screen::Menu: return "menu";
+        case Screen::Quiz: return "quiz";
+        case Screen::SetEditor: return "set editor";
+        case Screen::TermEditor: return "term editor";
+    }
+    return "?";
+}
+
+AppHarness::AppHarness(const std::filesystem::path& maps_dir, int width, int height, std::uint64_t seed)
+    : window(width, height), env{window, input, text, maps_dir} {
+    load_data(kHighLevel, ChangeFlags::all(), high, maps_dir);
+    load_data(kMediumLevel, ChangeFlags::all(), medium, maps_dir);
+    load_data(kLowLevel, ChangeFlags::all(), low, maps_dir);
+    app_.emplace(env, high, medium, low, Rng(seed));
+}
+
+Screen AppHarness::screen() {
+    if (app().term_editor() != nullptr && app().term_editor()->active) return Screen::TermEditor;
+    if (app().creator().active) return Screen::SetEditor;
+    if (app().quiz() != nullptr && app().quiz()->active) return Screen::Quiz;
+    return Screen::Menu;
+}
+
+bool AppHarness::frame(const std::vector<Event>& events) {
+    std::vector<Event> all = std::move(pending_);
+    pending_.clear();
+    all.insert(all.end(), events.begin(), events.end());
+    input.now += 17;
+    return app().frame(all);
+}
+
+void AppHarness::click(CursorPos at) {
+    input.cursor_pos = at;
+    input.left = true;
+    frame();
+    input.left = false;
+    frame();
+}
+
+void AppHarness::resize(int width, int height) {
+    window.resize(width, height);
+    pending_.push_back(Event::resized(width, height));
+}
+
+int AppHarness::label_width(std::string_view family, int size, std::string_view label) {
+    return text.render(text.font(family, size), label, kBlack).width();
+}
+
+int AppHarness::editor_thickness() {
+    const int t = static_cast<int>(static_cast<double>(height()) * width() / 2073600.0 * 10);
+    return std::max(t, 1);
+}
+
+CursorPos AppHarness::menu_entry(int index) const { return {100, 70 * index + 35}; }
+
+CursorPos AppHarness::menu_new_set() { return {150, height() - 10}; }
+
+// The quiz's buttons stand 20 px from the right edge, 45 high: "zpět" from H - 100, the mode
+// button from H - 50.
+CursorPos AppHarness::quiz_back() { return {width() - 30 - label_width("Arial", 30, "zpět") / 2, height() - 78}; }
+
+CursorPos AppHarness::quiz_mode() {
+    const QuizLoopManager* quiz = app().quiz();
+    const std::string_view label = quiz != nullptr ? quiz->mode_names[static_cast<std::size_t>(quiz->mode - 1)]
+                                                   : std::string_view("mód: klikni na");
+    return {width() - 30 - label_width("Arial", 30, label) / 2, height() - 28};
+}
+
+// The set editor's form: x from W/3 + t + 6, y from 20 + t + 6.
+CursorPos AppHarness::editor_name_field() {
+    const int t = editor_thickness();
+    return {width() / 2, 20 + t + 6 + 75};
+}
+
+CursorPos AppHarness::editor_region_field() {
+    const int t = editor_thickness();
+    return {width() / 2, 20 + t + 6 + 150 + 12 + 25};
+}
+
+CursorPos AppHarness::editor_search_field() {
+    const int t = editor_thickness();
+    return {width() / 2, 20 + t + 6 + 250 + 12 + 25};
+}
+
+CursorPos AppHarness::editor_new_term() {
+    const int t = editor_thickness();
+    return {width() / 2, 20 + t + 6 + 310 + 12 + 30};
+}
+
+CursorPos AppHarness::editor_save() {
+    const int t = editor_thickness();
+    return {width() / 2, height() - t - 6 - 100 + 35};
+}
+
+CursorPos AppHarness::editor_discard() {
+    const int w = label_width("monospace", 40, "zahodit");
+    const int h = text.font("monospace", 40).line_height();
+    return {width() - w / 2 - 30, height() - h - 20 + 10};
+}
+
+CursorPos AppHarness::term_confirm() {
+    const int w = label_width("Arial", 30, "Potvrdit");
+    return {20 + w / 2, 20};
+}
+
+CursorPos AppHarness::term_back() { return {width() - 30 - label_width("Arial", 30, "zpět") / 2, 30}; }
