@@ -74,6 +74,7 @@ struct Options {
     // With --view PLACE:SCALE only the floor and the two screens' frames at that one view (for profiling).
     std::string view_place;
     std::string view_scale;
+    fs::path dump;  // with --dump DIR the window after each view's frames goes to DIR as a BMP
 };
 
 // A view centred on a map point (degrees: the map's units).
@@ -453,6 +454,7 @@ private:
                     [&] { set_view(quiz.view, scale, kPlaces[p]); });
                 r.views.push_back({p, scale, level_at(scale, r.high_scale), s});
                 add_view_figures(r, r.views.back());
+                dump_window(r, r.views.back());
             }
         }
         return r;
@@ -486,9 +488,19 @@ private:
                     [&] { set_view(editor.view, scale, kPlaces[p]); });
                 r.views.push_back({p, scale, level_at(scale, r.high_scale), s});
                 add_view_figures(r, r.views.back());
+                dump_window(r, r.views.back());
             }
         }
         return r;
+    }
+
+    void dump_window(const ScreenResults& r, const ViewResult& v) {
+        if (o_.dump.empty()) return;
+        fs::create_directories(o_.dump);
+        const fs::path file =
+            o_.dump / (std::string(r.key) + "_" + kPlaces[v.place].name + "_" + scale_label(v.scale) + ".bmp");
+        if (SDL_SaveBMP(window_.surface().sdl(), file.c_str()) != 0)
+            throw std::runtime_error("cannot write " + file.string() + ": " + SDL_GetError());
     }
 
     void print_frames(const ScreenResults& r) const {
@@ -698,7 +710,8 @@ void usage(std::FILE* out) {
                  "  --maps DIR   the maps directory to measure (default ./maps); nothing is written into it\n"
                  "  --frames N   frames per view (default 200)\n"
                  "  --smoke      a quick run: few frames, two views per scale\n"
-                 "  --view PLACE:SCALE  only the floor and the frames at one view, e.g. europe:13.72 (profiling)\n");
+                 "  --view PLACE:SCALE  only the floor and the frames at one view, e.g. europe:13.72 (profiling)\n"
+                 "  --dump DIR   the window after each view's frames as DIR/<screen>_<place>_<scale>.bmp\n");
 }
 
 }  // namespace
@@ -730,6 +743,8 @@ int main(int argc, char** argv) {
             }
             o.view_place = v.substr(0, colon);
             o.view_scale = v.substr(colon + 1);
+        } else if (arg == "--dump" && i + 1 < argc) {
+            o.dump = argv[++i];
         } else if (arg == "--load-only") {
             o.load_only = true;
         } else if (arg == "-h" || arg == "--help") {
