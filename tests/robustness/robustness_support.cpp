@@ -46,18 +46,20 @@ TreeSnapshot snapshot_tree(const fs::path& root) {
     return snapshot;
 }
 
-std::string tree_difference(const TreeSnapshot& before, const TreeSnapshot& after) {
-    std::string lines;
+std::string tree_difference(const TreeSnapshot& before, const TreeSnapshot& after, bool details) {
+    std::map<std::string, std::string> lines;
     for (const auto& [path, entry] : before) {
         auto it = after.find(path);
         if (it == after.end())
-            lines += "- " + path + "\n";
+            lines[path] = "- " + path;
         else if (it->second != entry)
-            lines += "~ " + path + " (" + entry + " -> " + it->second + ")\n";
+            lines[path] = "~ " + path + (details ? " (" + entry + " -> " + it->second + ")" : "");
     }
     for (const auto& [path, entry] : after)
-        if (!before.contains(path)) lines += "+ " + path + "\n";
-    return lines;
+        if (!before.contains(path)) lines[path] = "+ " + path;
+    std::string text;
+    for (const auto& [path, line] : lines) text += line + "\n";
+    return text;
 }
 
 WarningCapture::WarningCapture() {

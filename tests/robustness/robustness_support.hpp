@@ -14,8 +14,9 @@
 // the content. Two snapshots are equal when nothing was added, removed or changed.
 using TreeSnapshot = std::map<std::string, std::string>;
 TreeSnapshot snapshot_tree(const std::filesystem::path& root);
-// The entries that differ between two snapshots, one line each ("+ added", "- removed", "~ changed").
-std::string tree_difference(const TreeSnapshot& before, const TreeSnapshot& after);
+// The entries that differ between two snapshots, one line each ("+ added", "- removed", "~ changed"),
+// in path order; with `details`, changed entries show both states.
+std::string tree_difference(const TreeSnapshot& before, const TreeSnapshot& after, bool details = true);
 
 // Collects the messages of warn() while alive.
 class WarningCapture {
