@@ -5,6 +5,7 @@
 #include <limits>
 #include <unordered_map>
 
+#include "map_builder/antimeridian.hpp"
 #include "map_builder/curated.hpp"
 #include "map_builder/shapes.hpp"
 
@@ -48,13 +49,27 @@ void grow(BBox& box, const BBox& other, bool& valid) {
     box.max_y = std::max(box.max_y, other.max_y);
 }
 
-// Simplifies and finishes one ring or line; appends it when enough of it is left.
-void add_part(std::vector<GeometryPart>& parts, std::span<const Point> points, double tolerance, bool line,
-              std::vector<Point>& scratch) {
-    simplify_polyline(points, tolerance, scratch);
-    std::vector<Point> finished(scratch.begin(), scratch.end());
-    if (line ? finish_line(finished) : finish_ring(finished)) parts.push_back(make_part(std::move(finished)));
-}
+// Cuts one ring or line at the antimeridian and appends the pieces that keep enough points.
+struct PartMaker {
+    AntimeridianCutter cutter;
+    std::vector<std::vector<Point>> pieces;
+    std::vector<Point> unwrapped;
+    std::vector<Point> simplified;
+
+    void add(std::vector<GeometryPart>& parts, std::span<const Point> points, bool line) {
+        pieces.clear();
+        line ? cutter.cut_line(points, pieces) : cutter.cut_ring(points, pieces);
+        for (std::vector<Point>& piece : pieces)
+            if (line ? finish_line(piece) : finish_ring(piece)) parts.push_back(make_part(std::move(piece)));
+    }
+
+    // Simplified on unwrapped longitudes, so that a stretch across the antimeridian keeps its shape.
+    void add_simplified(std::vector<GeometryPart>& parts, std::span<const Point> points, double tolerance, bool line) {
+        unwrap_longitudes(points, unwrapped);
+        simplify_polyline(unwrapped, tolerance, simplified);
+        add(parts, simplified, line);
+    }
+};
 
 struct CountryAcc {
     std::string name;
@@ -66,11 +81,18 @@ struct CountryAcc {
 std::vector<CountryAcc> assemble_countries(const TopoJson& topo, const CountryNames& names, double tolerance,
                                            std::vector<std::string>& warnings, const char* level,
                                            std::vector<CountryAcc>& degenerate) {
+    // Arcs are simplified on unwrapped longitudes; the rings join them and are then cut at the
+    // antimeridian, which takes any multiple of 360 between one arc and the next.
     std::vector<std::vector<Point>> simplified;
     if (tolerance > 0) {
         simplified.resize(topo.arcs.size());
-        for (std::size_t i = 0; i < topo.arcs.size(); ++i) simplify_polyline(topo.arcs[i], tolerance, simplified[i]);
+        std::vector<Point> unwrapped;
+        for (std::size_t i = 0; i < topo.arcs.size(); ++i) {
+            unwrap_longitudes(topo.arcs[i], unwrapped);
+            simplify_polyline(unwrapped, tolerance, simplified[i]);
+        }
     }
+    PartMaker maker;
     const auto& arcs = tolerance > 0 ? simplified : topo.arcs;
 
     std::vector<CountryAcc> out;
@@ -84,16 +106,10 @@ std::vector<CountryAcc> assemble_countries(const TopoJson& topo, const CountryNa
             continue;
         }
         std::vector<GeometryPart> parts;
-        for (const auto& ring : f.outer_rings) {
-            std::vector<Point> points = assemble_ring(arcs, ring);
-            if (finish_ring(points)) parts.push_back(make_part(std::move(points)));
-        }
+        for (const auto& ring : f.outer_rings) maker.add(parts, assemble_ring(arcs, ring), false);
         if (parts.empty() && tolerance > 0) {
             // Too small to survive simplification: kept as it is rather than lost.
-            for (const auto& ring : f.outer_rings) {
-                std::vector<Point> points = assemble_ring(topo.arcs, ring);
-                if (finish_ring(points)) parts.push_back(make_part(std::move(points)));
-            }
+            for (const auto& ring : f.outer_rings) maker.add(parts, assemble_ring(topo.arcs, ring), false);
         }
         if (parts.empty()) {
             facts.name = name;
@@ -210,7 +226,7 @@ std::vector<NamedShape> merge_shapes(const std::vector<ShapeRecord>& main, const
     std::vector<BBox> main_box;
     std::vector<char> has_main_box;
     std::unordered_map<std::string, std::size_t> index;
-    std::vector<Point> scratch;
+    PartMaker maker;
 
     auto add = [&](const ShapeRecord& record, bool is_extra) {
         if (record.parts.empty()) return;
@@ -226,9 +242,9 @@ std::vector<NamedShape> merge_shapes(const std::vector<ShapeRecord>& main, const
             boxes_meet(main_box[it->second], box, kDuplicateMargin))
             return;  // the same water as a feature of the main layer
         std::vector<GeometryPart> parts;
-        for (const auto& part : record.parts) add_part(parts, part, tolerance, lines, scratch);
+        for (const auto& part : record.parts) maker.add_simplified(parts, part, tolerance, lines);
         if (parts.empty() && tolerance > 0)
-            for (const auto& part : record.parts) add_part(parts, part, 0.0, lines, scratch);
+            for (const auto& part : record.parts) maker.add(parts, part, lines);
         if (parts.empty()) return;
         if (it == index.end()) {
             it = index.emplace(name, out.size()).first;

@@ -2,14 +2,54 @@
 
 #include <simdjson.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include "map_builder/source_io.hpp"
 
 namespace {
+
+// What the choice of a polygon's bounding ring needs to know of an arc.
+struct ArcFacts {
+    double turn = 0.0;                                             // net change of unwrapped longitude
+    double least_abs_y = std::numeric_limits<double>::infinity();  // nearest approach to the equator
+};
+
+std::vector<ArcFacts> arc_facts(const std::vector<std::vector<Point>>& arcs) {
+    std::vector<ArcFacts> facts(arcs.size());
+    for (std::size_t i = 0; i < arcs.size(); ++i) {
+        const auto& arc = arcs[i];
+        for (std::size_t j = 0; j < arc.size(); ++j) {
+            facts[i].least_abs_y = std::min(facts[i].least_abs_y, std::abs(arc[j].y));
+            if (j > 0) {
+                const double d = arc[j].x - arc[j - 1].x;
+                facts[i].turn += std::abs(d) > 180.0 ? d - 360.0 * std::round(d / 360.0) : d;
+            }
+        }
+    }
+    return facts;
+}
 
 struct Decoder {
     const std::string& label;
     std::vector<TopoFeature>& out;
     std::size_t arc_count;
+    const std::vector<ArcFacts>& facts;
+
+    bool around_pole(const std::vector<int>& ring) const {
+        double turn = 0.0;
+        for (int index : ring) turn += index < 0 ? -facts[static_cast<std::size_t>(~index)].turn
+                                                  : facts[static_cast<std::size_t>(index)].turn;
+        return std::abs(turn) > 180.0;
+    }
+
+    double least_abs_y(const std::vector<int>& ring) const {
+        double least = std::numeric_limits<double>::infinity();
+        for (int index : ring)
+            least = std::min(least, facts[static_cast<std::size_t>(index < 0 ? ~index : index)].least_abs_y);
+        return least;
+    }
 
     [[noreturn]] void fail(const std::string& what) const { throw SourceError(label + ": " + what); }
 
@@ -32,7 +72,20 @@ struct Decoder {
         simdjson::dom::array list;
         if (rings.get_array().get(list)) fail("a polygon is not a list of rings");
         if (list.size() == 0) return;
-        feature.outer_rings.push_back(ring(list.at(0).value_unsafe()));
+        std::vector<int> outer = ring(list.at(0).value_unsafe());
+        if (around_pole(outer)) {
+            double least = least_abs_y(outer);
+            for (std::size_t i = 1; i < list.size(); ++i) {
+                std::vector<int> inner = ring(list.at(i).value_unsafe());
+                if (!around_pole(inner)) continue;
+                const double y = least_abs_y(inner);
+                if (y < least) {
+                    least = y;
+                    outer = std::move(inner);
+                }
+            }
+        }
+        feature.outer_rings.push_back(std::move(outer));
     }
 
     void geometry(simdjson::dom::element g) const {
@@ -130,7 +183,8 @@ TopoJson decode_topojson(std::string_view text, std::string_view object_name, co
     simdjson::dom::element object;
     if (doc["objects"][object_name].get(object))
         throw SourceError(label + ": the Topology has no object \"" + std::string(object_name) + "\"");
-    Decoder decoder{label, topo.features, topo.arcs.size()};
+    const std::vector<ArcFacts> facts = arc_facts(topo.arcs);
+    Decoder decoder{label, topo.features, topo.arcs.size(), facts};
     decoder.geometry(object);
     return topo;
 }

@@ -11,7 +11,10 @@
 struct TopoFeature {
     std::string id;    // "id" as text; empty when absent
     std::string name;  // properties.name; empty when absent
-    // The outer ring of every polygon, as arc indices. Holes are dropped.
+    // The outer ring of every polygon, as arc indices. Holes are dropped. A polygon that reaches a
+    // pole (its outer ring goes around it) takes instead, of its rings around a pole, the one that
+    // comes farthest from the pole: closed through the pole, that ring bounds the area on the
+    // flat map, and the rings nearer the pole would only cut holes.
     std::vector<std::vector<int>> outer_rings;
 };
 
