@@ -1,0 +1,831 @@
+// The real program in a real window: journeys through the menu, the three quiz modes, both
+// editors and a resized window, driven with xdotool under a private Xvfb and checked on
+// screenshots and on the files written.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "e2e/geoquiz_run.hpp"
+#include "e2e/screen_text.hpp"
+#include "geometry/geometry.hpp"
+#include "mapdata/json_io.hpp"
+#include "mapdata/map_data.hpp"
+#include "mapdata/term_lists.hpp"
+#include "support/small_maps.hpp"
+#include "support/test_support.hpp"
+
+// Colours in failure messages.
+void PrintTo(const Rgb& c, std::ostream* os) { *os << e2e::to_string(c); }
+
+namespace {
+
+using namespace e2e;
+namespace fs = std::filesystem;
+
+// Colours of the screens.
+constexpr Rgb kWhiteBg{255, 255, 255};
+constexpr Rgb kBlackInk{0, 0, 0};
+constexpr Rgb kMenuHover{200, 40, 40};
+constexpr Rgb kOcean{100, 100, 255};
+constexpr Rgb kButtonFill{120, 100, 100};
+constexpr Rgb kHit{50, 200, 50};
+constexpr Rgb kMiss{200, 60, 60};
+constexpr Rgb kNamingMark{50, 70, 150};
+constexpr Rgb kAnswerRest{150, 150, 170};
+constexpr Rgb kGrey{160, 160, 170};  // test mode's background, the term editor's bar
+constexpr Rgb kRightSquare{100, 250, 100};
+constexpr Rgb kWrongSquare{250, 100, 100};
+constexpr Rgb kCyan{0, 255, 255};
+constexpr Rgb kPointsRow{180, 100, 180};
+constexpr Rgb kLinesRow{51, 153, 255};
+constexpr Rgb kPolygonsRow{255, 204, 0};
+constexpr Rgb kRowColours[10] = {{220, 20, 60},  {34, 139, 34},  {70, 130, 180}, {218, 165, 32},  {139, 69, 19},
+                                 {128, 0, 128},  {105, 105, 105}, {210, 105, 30}, {0, 128, 128},   {176, 196, 222}};
+
+struct Pixel {
+    int x = 0;
+    int y = 0;
+};
+
+// The default view of a map screen (position [900, 900], scale 7): map point (x, y) lies at
+// map-surface pixel (x * 7 + 900, -y * 7 + 900); window pixels add the screen's offset.
+Point surface_point(double x, double y) { return {x * 7 + 900, -y * 7 + 900}; }
+Pixel window_pixel(double x, double y, int off_x = 0, int off_y = 0) {
+    const Point p = surface_point(x, y);
+    return {static_cast<int>(std::floor(p.x)) + off_x, static_cast<int>(std::floor(p.y)) + off_y};
+}
+
+// A place of the fixture's set "Střední Evropa": a country (its centre) or a city.
+struct Place {
+    Kind kind;
+    std::string name;
+    double x;
+    double y;
+};
+
+std::vector<Place> central_europe() {
+    std::vector<Place> places;
+    for (const SmallCountry& c : small_countries())
+        places.push_back({Kind::Polygons, c.name, (c.min_x + c.max_x) / 2, (c.min_y + c.max_y) / 2});
+    for (const SmallCity& c : small_cities()) places.push_back({Kind::Points, c.name, c.at.x, c.at.y});
+    return places;
+}
+
+std::vector<std::string> names_of(const std::vector<Place>& places) {
+    std::vector<std::string> names;
+    for (const Place& p : places) names.push_back(p.name);
+    return names;
+}
+
+const Place& place_named(const std::vector<Place>& places, const std::string& name) {
+    for (const Place& p : places)
+        if (p.name == name) return p;
+    throw JourneyError("no place named " + name);
+}
+
+// The set files in the order of the directory listing, as the menu lists them.
+std::vector<std::string> listed_set_files(const fs::path& maps) {
+    std::vector<std::string> files;
+    for (const fs::directory_entry& e : fs::directory_iterator(maps / "learning_sets"))
+        files.push_back(e.path().filename().string());
+    return files;
+}
+
+struct MenuEntry {
+    std::string name;
+    std::string info;  // region, "     počet: ", count
+};
+
+MenuEntry entry(const std::string& name, const std::string& region, int count) {
+    return {name, region + "     počet: " + std::to_string(count)};
+}
+
+// The fixture's three sets, as the menu should show them.
+std::vector<MenuEntry> fixture_entries() {
+    return {entry("Střední Evropa", "Evropa", 18), entry("Malý kvíz", "Česko", 3), entry("Řeky a jezera", "Evropa", 4)};
+}
+
+std::size_t index_of(const std::vector<std::string>& files, const std::string& file) {
+    const auto it = std::find(files.begin(), files.end(), file);
+    if (it == files.end()) throw JourneyError("the set file " + file + " is not in the set directory");
+    return static_cast<std::size_t>(it - files.begin());
+}
+
+int menu_entry_top(std::size_t index) { return 70 * static_cast<int>(index); }
+
+// The set editor's layout for a window of w x h.
+struct Form {
+    int t, u;
+    double x1, x2, y0, fw;
+    Rect name_field, region_field, search_field, new_term, save;
+    int third;
+
+    Form(int w, int h) {
+        constexpr double p = 6;
+        t = static_cast<int>((static_cast<double>(h) * w / 2073600.0) * 10);
+        if (t == 0) t = 1;
+        u = t / 3 + 1;
+        x1 = w / 3.0 + t + p;
+        x2 = w / 3.0 + t + 2 * p;
+        y0 = 20 + t + p;
+        fw = w / 3.0 - 2 * t - 2 * p;
+        third = static_cast<int>(w / 3.0);
+        name_field = {int(x1), int(y0 + 50), int(fw), 50};
+        region_field = {int(x1), int(y0 + 150 + 2 * p), int(fw), 50};
+        search_field = {int(x1), int(y0 + 250 + 2 * p), int(fw), 50};
+        new_term = {int(x1), int(y0 + 310 + 2 * p), int(fw), 60};
+        save = {int(x1), int(h - t - p - 100), int(fw), 70};
+        chosen_x = static_cast<int>(2 * w / 3.0 + t + p);
+    }
+    int chosen_x;
+    [[nodiscard]] Rect chosen_row(int i) const { return {chosen_x, t + 12 + 40 * i, third, t + 24}; }
+    [[nodiscard]] Pixel chosen_text(int i) const { return {chosen_x, t + 24 + 40 * i}; }
+    [[nodiscard]] static Rect inside(const Rect& r, int border) {
+        return {r.x + border, r.y + border, r.w - 2 * border, r.h - 2 * border};
+    }
+};
+
+Pixel centre(const Rect& r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
+
+// Test mode: the top of answer row i. The result squares are checked 12 px below it: in a window
+// 864 px high the buttons at the bottom right cover the lower part of the last square.
+int row_top(int i) { return i < 5 ? 100 + 60 * i : 200 + 60 * i; }
+
+bool exited_cleanly(int status) { return WIFEXITED(status) && WEXITSTATUS(status) == 0; }
+
+// A map file as the program writes it with one more member at its end.
+std::string with_member(const std::string& original, const std::string& member) {
+    if (original == "{}") return "{\n" + member + "\n}";
+    if (original.size() < 2 || original.compare(original.size() - 2, 2, "\n}") != 0)
+        throw JourneyError("a map file that does not end in \"\\n}\"");
+    return original.substr(0, original.size() - 2) + ",\n" + member + "\n}";
+}
+
+// A compact catalogue with one more name at the end of a kind's list.
+std::string with_listed(std::string catalogue, const std::string& kind, const std::string& quoted_name) {
+    const std::string opener = "\"" + kind + "\": [";
+    const std::size_t at = catalogue.find(opener);
+    if (at == std::string::npos) throw JourneyError("the catalogue has no list " + kind);
+    const std::size_t close = catalogue.find(']', at);
+    catalogue.insert(close, (close == at + opener.size() ? "" : ", ") + quoted_name);
+    return catalogue;
+}
+
+bool cyan_near(const Image& image, int x, int y) {
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+            const Rgb c = image.at_or_black(x + dx, y + dy);
+            if (c.r <= 60 && c.g >= 170 && c.b >= 200) return true;
+        }
+    return false;
+}
+
+class WindowJourney : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* tool : {"Xvfb", "xdotool"})
+            if (!find_program(tool))
+                GTEST_SKIP() << tool << " is not installed; scripts/deps.sh test installs xvfb and xdotool";
+        if (!display_) {
+            fs::create_directories(artefact_dir(""));
+            display_ = std::make_unique<TestDisplay>(artefact_dir("") / "xvfb.log");
+        }
+    }
+    static void TearDownTestSuite() { display_.reset(); }
+
+    std::unique_ptr<GeoquizRun> program(const std::string& journey) {
+        return std::make_unique<GeoquizRun>(*display_, journey);
+    }
+
+    // --- The menu.
+    bool menu_shows(const Image& image, std::size_t index, const MenuEntry& e, Rgb background) {
+        const int y = menu_entry_top(index);
+        const Font& font = text.menu_font();
+        return text.shows(image, 10, y + 3, font, e.name, background) &&
+               text.shows(image, 10, y + text.height(font) + 7, font, e.info, background);
+    }
+    bool new_set_button_shows(const Image& image, Rgb background) {
+        const Font& font = text.menu_font();
+        const std::string label = "Nový kvíz";
+        return text.shows(image, 150 - text.width(font, label) / 2, image.height - 25 - text.height(font) / 2, font,
+                          label, background);
+    }
+    // Waits for the menu listing `entries` (file order) with every entry at rest.
+    Image wait_for_menu(GeoquizRun& app, const std::vector<std::pair<std::size_t, MenuEntry>>& entries) {
+        std::string what = "the menu listing";
+        for (const auto& [i, e] : entries) what += " \"" + e.name + "\" / \"" + e.info + "\" as entry " + std::to_string(i);
+        return app.wait_for(what, [&](const Image& image) {
+            for (const auto& [i, e] : entries)
+                if (!menu_shows(image, i, e, kWhiteBg)) return false;
+            return new_set_button_shows(image, kWhiteBg);
+        });
+    }
+    Image wait_for_fixture_menu(GeoquizRun& app) {
+        const std::vector<std::string> files = listed_set_files(app.maps_dir());
+        std::vector<std::pair<std::size_t, MenuEntry>> entries;
+        for (const MenuEntry& e : fixture_entries()) entries.emplace_back(index_of(files, e.name + ".json"), e);
+        return wait_for_menu(app, entries);
+    }
+    void click_menu_entry(GeoquizRun& app, const std::string& set_name) {
+        app.click(150, menu_entry_top(index_of(listed_set_files(app.maps_dir()), set_name + ".json")) + 35);
+    }
+
+    // --- The quiz screen.
+    bool mode_button_reads(const Image& image, const std::string& label) {
+        const Font& font = text.quiz_font();
+        return text.shows(image, image.width - text.width(font, label) - 30, image.height - 45, font, label, kButtonFill);
+    }
+    bool back_button_shows(const Image& image) {
+        const Font& font = text.quiz_font();
+        return text.shows(image, image.width - text.width(font, "zpět") - 30, image.height - 95, font, "zpět",
+                          kButtonFill);
+    }
+    static Pixel mode_button(const Image& image) { return {image.width - 30, image.height - 27}; }
+    static Pixel back_button(const Image& image) { return {image.width - 30, image.height - 77}; }
+    // The question in click mode's banner, when exactly one of `names` is shown there.
+    std::optional<std::string> banner(const Image& image, const std::vector<std::string>& names) {
+        const std::vector<std::string> found = text.centred(image, image.width / 2, 0, text.quiz_font(), names, kWhiteBg);
+        if (found.size() != 1) return std::nullopt;
+        return found.front();
+    }
+    // The name in test mode's answer row i (rows 0 to 4 show the place to find).
+    std::optional<std::string> row_label(const Image& image, int i, const std::vector<std::string>& names) {
+        for (const std::string& n : names)
+            if (text.shows(image, image.width - 350, row_top(i) + 10, text.quiz_font(), n, kButtonFill)) return n;
+        return std::nullopt;
+    }
+
+    // --- The set editor.
+    bool form_shows(const Image& image, const std::string& s, int x, int y, const Rect& field, int border) {
+        return text.shows(image, x, y, text.form_font(), s, kWhiteBg, Form::inside(field, border));
+    }
+    Image wait_for_set_editor(GeoquizRun& app, const std::string& when) {
+        return app.wait_for("the set editor (\"Název kvízu\" in the middle column) " + when, [&](const Image& image) {
+            const Form f(image.width, image.height);
+            // The label reaches down into the name field's outline: only the part above it is compared.
+            return text.shows(image, int(f.x2), int(f.y0 + 6), text.form_font(), "Název kvízu", kWhiteBg,
+                              Rect{0, 0, image.width, f.name_field.y});
+        });
+    }
+    // Types into the search field; waits for `name` as the only result, in its kind's colour.
+    Image search(GeoquizRun& app, const std::string& typed, const std::string& name, Rgb row_colour) {
+        const Image before = app.shot();
+        const Form f(before.width, before.height);
+        app.click(centre(f.search_field).x, centre(f.search_field).y);
+        app.type(typed);
+        return app.wait_for("the search \"" + typed + "\" showing \"" + name + "\" alone at (0, 0) in " +
+                                to_string(row_colour),
+                            [&](const Image& image) {
+                                return image.at(f.third - 4, 20) == row_colour &&
+                                       text.shows(image, 0, 0, text.menu_font(), name, row_colour) &&
+                                       image.at(f.third - 4, 60) == kWhiteBg;
+                            });
+    }
+
+    static std::unique_ptr<TestDisplay> display_;
+    ScreenText text;
+};
+
+std::unique_ptr<TestDisplay> WindowJourney::display_;
+
+// A click point inside the country `name` (map-surface pixels of the default view) at which no
+// other feature of the map lies within `radius` pixels, so that a press there hits that country only.
+std::optional<Point> lone_point_in(const MapData& map, const std::string& name, const std::function<bool(Point)>& allowed) {
+    const MapFeature* target = map[Kind::Polygons].find(name);
+    if (target == nullptr) return std::nullopt;
+    auto ring = [](const GeometryPart& part) {
+        std::vector<Point> r;
+        for (const Point& p : part.points) r.push_back(surface_point(p.x, p.y));
+        return r;
+    };
+    const BBox& b = target->geometry.front().bbox;
+    const Point c = surface_point((b.min_x + b.max_x) / 2, (b.min_y + b.max_y) / 2);
+    std::vector<Point> candidates;
+    for (double x = b.min_x * 7 + 900; x <= b.max_x * 7 + 900; x += 1)
+        for (double y = -b.max_y * 7 + 900; y <= -b.min_y * 7 + 900; y += 1) candidates.push_back({std::floor(x), std::floor(y)});
+    std::sort(candidates.begin(), candidates.end(), [&](Point a, Point d) {
+        return std::hypot(a.x - c.x, a.y - c.y) < std::hypot(d.x - c.x, d.y - c.y);
+    });
+    for (const double radius : {16.0, 13.0, 11.0}) {
+        for (const Point p : candidates) {
+            if (!allowed(p) || !circle_polygon_collision(p, 1, ring(target->geometry.front()))) continue;
+            bool alone = true;
+            for (const Kind kind : kAllKinds) {
+                for (const auto& e : map[kind]) {
+                    if (kind == Kind::Polygons && e.name == name) continue;
+                    if (kind == Kind::Points) {
+                        alone = alone && !circle_point_collision(p, radius, surface_point(e.feature.point.x, e.feature.point.y));
+                        continue;
+                    }
+                    for (const GeometryPart& part : e.feature.geometry)
+                        alone = alone && !(kind == Kind::Lines ? circle_polyline_collision(p, radius, ring(part))
+                                                               : circle_polygon_collision(p, radius, ring(part)));
+                }
+            }
+            if (alone) return p;
+        }
+    }
+    return std::nullopt;
+}
+
+// Start: the menu lists the sets with region and count, an entry under the cursor turns red, and
+// Escape ends the program with status 0.
+TEST_F(WindowJourney, StartMenuListsSetsHoverFillsEntryEscapeEnds) {
+    auto app = program("start_menu");
+    app->start();
+    Image menu = wait_for_fixture_menu(*app);
+    app->keep(menu, "menu");
+    EXPECT_EQ(menu.width, kScreenWidth - 160);
+    EXPECT_EQ(menu.height, kScreenHeight - 160);
+
+    const std::vector<std::string> files = listed_set_files(app->maps_dir());
+    const std::vector<MenuEntry> entries = fixture_entries();
+    for (const MenuEntry& e : entries) {
+        const std::size_t i = index_of(files, e.name + ".json");
+        const int y = menu_entry_top(i);
+        app->move(150, y + 35);
+        const Image hovered = app->wait_for("entry " + std::to_string(i) + " (\"" + e.name + "\") filled with " +
+                                                to_string(kMenuHover) + " under the cursor",
+                                            [&](const Image& image) {
+                                                return image.at(290, y + 35) == kMenuHover && image.at(5, y + 5) == kMenuHover &&
+                                                       menu_shows(image, i, e, kMenuHover);
+                                            });
+        for (const MenuEntry& other : entries) {
+            if (other.name == e.name) continue;
+            const std::size_t j = index_of(files, other.name + ".json");
+            EXPECT_TRUE(menu_shows(hovered, j, other, kWhiteBg)) << "entry " << j << " is not at rest while " << i << " is hovered";
+            EXPECT_EQ(hovered.at(290, menu_entry_top(j) + 35), kWhiteBg);
+        }
+        if (i == 0) app->keep(hovered, "menu_hover");
+    }
+    // The button under the cursor turns red too; nothing is pressed.
+    app->move(150, menu.height - 25);
+    app->wait_for("\"Nový kvíz\" filled with (200, 40, 40) under the cursor",
+                  [&](const Image& image) { return image.at(20, image.height - 25) == kMenuHover; });
+
+    app->key("Escape");
+    const int status = app->wait_exit();
+    EXPECT_TRUE(exited_cleanly(status)) << describe_status(status);
+}
+
+// Start: closing the window (WM_DELETE_WINDOW, as a window manager sends it) ends the program with status 0.
+TEST_F(WindowJourney, StartClosingTheWindowEndsWithStatusZero) {
+    auto app = program("start_close");
+    app->start();
+    wait_for_fixture_menu(*app);
+    app->close_window();
+    const int status = app->wait_exit();
+    EXPECT_TRUE(exited_cleanly(status)) << describe_status(status);
+}
+
+// Quiz: click mode right and wrong on "Střední Evropa", then test mode through the mode button:
+// ten red squares before any answer, one green after a right answer, and "zpět" to the menu.
+TEST_F(WindowJourney, QuizClickModeAndTestMode) {
+    auto app = program("quiz_click_test");
+    const std::vector<Place> places = central_europe();
+    const std::vector<std::string> names = names_of(places);
+    app->start();
+    wait_for_fixture_menu(*app);
+    click_menu_entry(*app, "Střední Evropa");
+
+    std::string asked;
+    Image quiz = app->wait_for("the quiz in click mode: \"mód: klikni na\" and a place of the set in the banner",
+                               [&](const Image& image) {
+                                   const auto b = banner(image, names);
+                                   if (b) asked = *b;
+                                   return b && mode_button_reads(image, "mód: klikni na") && back_button_shows(image);
+                               });
+    app->keep(quiz, "click_mode");
+    EXPECT_EQ(quiz.at(quiz.width - 5, quiz.height / 2), kOcean) << "the map does not reach the window's right edge";
+
+    // A right answer: a press on the asked place colours it green.
+    const Place& first = place_named(places, asked);
+    const Pixel at_first = window_pixel(first.x, first.y);
+    app->click(at_first.x, at_first.y);
+    std::string next;
+    Image right = app->wait_for("\"" + first.name + "\" coloured " + to_string(kHit) + " after a press on it",
+                                [&](const Image& image) {
+                                    const auto b = banner(image, names);
+                                    if (b) next = *b;
+                                    return image.at(at_first.x, at_first.y) == kHit && b.has_value();
+                                });
+    app->keep(right, "click_right");
+    EXPECT_NE(next, first.name) << "the question did not change after the answer";
+
+    // A wrong answer: a press far out at sea colours the asked place red.
+    const Place& second = place_named(places, next);
+    const Pixel at_second = window_pixel(second.x, second.y);
+    app->click(60, 400);
+    Image wrong = app->wait_for("\"" + second.name + "\" coloured " + to_string(kMiss) + " after a press far from it",
+                                [&](const Image& image) { return image.at(at_second.x, at_second.y) == kMiss; });
+    app->keep(wrong, "click_wrong");
+
+    // The mode button: naming mode, then test mode (the set has 18 places).
+    const Pixel mode = mode_button(quiz);
+    app->click(mode.x, mode.y);
+    app->wait_for("the mode button reading \"mód: pojmenuj\"",
+                  [&](const Image& image) { return mode_button_reads(image, "mód: pojmenuj"); });
+    app->click(mode.x, mode.y);
+    const int w = quiz.width;
+    std::vector<std::string> rows(5);
+    Image test = app->wait_for("test mode: \"mód: kvíz\", the grey panel and five names in rows 0 to 4",
+                               [&](const Image& image) {
+                                   if (!mode_button_reads(image, "mód: kvíz") || image.at(400, 50) != kGrey) return false;
+                                   for (int i = 0; i < 5; ++i) {
+                                       const auto label = row_label(image, i, names);
+                                       if (!label) return false;
+                                       rows[static_cast<std::size_t>(i)] = *label;
+                                   }
+                                   return true;
+                               });
+    app->keep(test, "test_mode");
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(test.at(w - 35, row_top(i) + 12), kGrey) << "a result square in row " << i << " before grading";
+
+    // Grading before any answer: ten red squares beside the rows.
+    app->click(100, 32);
+    Image graded = app->wait_for("ten red " + to_string(kWrongSquare) + " squares after \"zkontrolovat\"",
+                                 [&](const Image& image) {
+                                     for (int i = 0; i < 10; ++i)
+                                         if (image.at(w - 35, row_top(i) + 12) != kWrongSquare) return false;
+                                     return true;
+                                 });
+    app->keep(graded, "test_graded_unanswered");
+
+    // A right answer on the map for a row that asks a country ("znovu" until one does).
+    MapData map;
+    load_data(kHighLevel, ChangeFlags::all(), map, app->maps_dir());
+    const auto clickable = [&](Point p) { return p.x - 400 < w - 400 - 5 && p.y + 100 > 105; };
+    int row = -1;
+    Point target;
+    for (int attempt = 0; attempt < 10 && row < 0; ++attempt) {
+        for (int i = 0; i < 5 && row < 0; ++i) {
+            const Place& p = place_named(places, rows[static_cast<std::size_t>(i)]);
+            if (p.kind != Kind::Polygons) continue;
+            if (const auto point = lone_point_in(map, p.name, clickable)) {
+                row = i;
+                target = *point;
+            }
+        }
+        if (row >= 0) break;
+        const std::string old_first = rows[0];
+        app->click(275, 32);  // "znovu"
+        app->wait_for("a new test after \"znovu\" (row 0 no longer \"" + old_first + "\")", [&](const Image& image) {
+            for (int i = 0; i < 5; ++i) {
+                const auto label = row_label(image, i, names);
+                if (!label) return false;
+                rows[static_cast<std::size_t>(i)] = *label;
+            }
+            return rows[0] != old_first;
+        });
+    }
+    ASSERT_GE(row, 0) << "no test in ten asked for a country in rows 0 to 4";
+
+    app->click(w - 230, row_top(row) + 12);  // select the row
+    app->click(static_cast<int>(target.x) - 400, static_cast<int>(target.y) + 100);
+    app->wait_for("row " + std::to_string(row) + " outlined in its colour " + to_string(kRowColours[row]) +
+                      " once answered with \"" + rows[static_cast<std::size_t>(row)] + "\"",
+                  [&](const Image& image) { return image.at(w - 379, row_top(row) + 1) == kRowColours[row]; });
+    app->click(100, 32);
+    Image regraded = app->wait_for(
+        "a green " + to_string(kRightSquare) + " square in row " + std::to_string(row) + " after \"zkontrolovat\"",
+        [&](const Image& image) { return image.at(w - 35, row_top(row) + 12) == kRightSquare; });
+    app->keep(regraded, "test_graded_one_right");
+    for (int i = 0; i < 10; ++i) {
+        if (i == row) continue;
+        EXPECT_EQ(regraded.at(w - 35, row_top(i) + 12), kWrongSquare) << "row " << i;
+    }
+
+    // "zpět" returns to a fresh menu.
+    const Pixel back = back_button(test);
+    app->click(back.x, back.y);
+    app->keep(wait_for_fixture_menu(*app), "menu_again");
+    app->key("Escape");
+    const int status = app->wait_exit();
+    EXPECT_TRUE(exited_cleanly(status)) << describe_status(status);
+}
+
+// Quiz: naming mode on a set of one place, "Plzeň", graded right for "plzen" typed without
+// diacritics and wrong for another name.
+TEST_F(WindowJourney, QuizNamingModeGradesAnswerWithoutDiacritics) {
+    auto app = program("quiz_naming");
+    LearningSet one{"Česko", TermLists::empty_set_lists()};
+    one.items.list(Kind::Points) = {"Plzeň"};
+    write_learning_set(app->maps_dir(), "Jen Plzeň", one);
+    app->start();
+    const std::vector<std::string> files = listed_set_files(app->maps_dir());
+    wait_for_menu(*app, {{index_of(files, "Jen Plzeň.json"), entry("Jen Plzeň", "Česko", 1)}});
+    click_menu_entry(*app, "Jen Plzeň");
+
+    Image quiz = app->wait_for("the quiz asking \"Plzeň\" in click mode", [&](const Image& image) {
+        return banner(image, {"Plzeň"}).has_value() && mode_button_reads(image, "mód: klikni na");
+    });
+    const Pixel mode = mode_button(quiz);
+    app->click(mode.x, mode.y);
+
+    const SmallCity& plzen = *std::find_if(small_cities().begin(), small_cities().end(),
+                                           [](const SmallCity& c) { return c.name == "Plzeň"; });
+    const Pixel mark = window_pixel(plzen.at.x, plzen.at.y);
+    const int mw2 = quiz.width / 2;
+    const Pixel box{mw2 - 70, 4};  // inside the 150 px answer box, beside a short answer
+    Image naming = app->wait_for("naming mode: \"mód: pojmenuj\", Plzeň marked " + to_string(kNamingMark) +
+                                     " and the answer box at rest " + to_string(kAnswerRest),
+                                 [&](const Image& image) {
+                                     return mode_button_reads(image, "mód: pojmenuj") && image.at(mark.x, mark.y) == kNamingMark &&
+                                            image.at(box.x, box.y) == kAnswerRest;
+                                 });
+    app->keep(naming, "naming_asked");
+
+    const auto answer = [&](const std::string& typed, Rgb verdict, const std::string& name) {
+        app->type(typed);
+        const Image shown = app->wait_for("the typed answer \"" + typed + "\" in the answer box", [&](const Image& image) {
+            return !text.centred(image, mw2, 0, text.quiz_font(), {typed}, kAnswerRest).empty();
+        });
+        app->keep(shown, name + "_typed");
+        app->hold_key("Return");
+        app->keep(app->wait_for("the answer box " + to_string(verdict) + " after \"" + typed + "\" and Return",
+                                [&](const Image& image) { return image.at(box.x, box.y) == verdict; }),
+                  name);
+    };
+    answer("plzen", kHit, "naming_right");
+    app->wait_for("the answer box back at rest " + to_string(kAnswerRest) + " a second after the answer",
+                  [&](const Image& image) { return image.at(box.x, box.y) == kAnswerRest; });
+    answer("praha", kMiss, "naming_wrong");
+
+    const Pixel back = back_button(quiz);
+    app->click(back.x, back.y);
+    wait_for_fixture_menu(*app);
+    app->key("Escape");
+    const int status = app->wait_exit();
+    EXPECT_TRUE(exited_cleanly(status)) << describe_status(status);
+}
+
+// Set editor: a name and a region typed, three terms added through the search (one of them
+// "Plzeň"), one removed, "Uložit"; the set file is the compact form byte for byte and the next
+// menu lists the set.
+TEST_F(WindowJourney, SetEditorSavesNewSet) {
+    auto app = program("set_editor");
+    app->start();
+    Image menu = wait_for_fixture_menu(*app);
+    app->click(150, menu.height - 25);  // "Nový kvíz"
+    Image editor = wait_for_set_editor(*app, "after \"Nový kvíz\"");
+    app->keep(editor, "set_editor");
+    const Form f(editor.width, editor.height);
+
+    app->click(centre(f.name_field).x, centre(f.name_field).y);
+    app->type("Muj kviz");
+    app->wait_for("\"Muj kviz\" in the name field", [&](const Image& image) {
+        return form_shows(image, "Muj kviz", int(f.x2), int(f.y0 + 56), f.name_field, f.u);
+    });
+    app->click(centre(f.region_field).x, centre(f.region_field).y);
+    app->type("Evropa");
+    app->wait_for("\"Evropa\" in the region field", [&](const Image& image) {
+        return form_shows(image, "Evropa", int(f.x2), int(f.y0 + 150 + 18), f.region_field, f.u);
+    });
+
+    struct Term {
+        std::string typed, name;
+        Rgb colour;
+    };
+    const std::vector<Term> terms = {{"pl", "Plzeň", kPointsRow}, {"rak", "Rakousko", kPolygonsRow}, {"dun", "Dunaj", kLinesRow}};
+    for (const Term& term : terms) {
+        Image found = search(*app, term.typed, term.name, term.colour);
+        if (term.name == "Plzeň") app->keep(found, "search_pl");
+        app->click(100, 20);
+        app->wait_for("the search emptied after a click on \"" + term.name + "\"",
+                      [&](const Image& image) { return image.at(f.third - 4, 20) == kWhiteBg; });
+    }
+    // The chosen terms, kind by kind: polygons, blue_polygons, points, lines, new_polygons.
+    const std::vector<std::string> chosen = {"Rakousko", "Plzeň", "Dunaj"};
+    const auto chosen_shown = [&](const Image& image, const std::vector<std::string>& list) {
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const Pixel at = f.chosen_text(static_cast<int>(i));
+            if (!text.shows(image, at.x, at.y, text.menu_font(), list[i], kWhiteBg)) return false;
+        }
+        const Rect next = f.chosen_row(static_cast<int>(list.size()));
+        return image.at(next.x + 5, next.y + next.h / 2) == kWhiteBg;
+    };
+    app->keep(app->wait_for("the chosen terms Rakousko, Plzeň, Dunaj in the right column",
+                            [&](const Image& image) { return chosen_shown(image, chosen); }),
+              "chosen_three");
+
+    const Pixel dunaj = centre(f.chosen_row(2));
+    app->click(dunaj.x, dunaj.y);
+    app->move(f.chosen_x - 40, dunaj.y);  // off the list
+    app->keep(app->wait_for("the chosen terms Rakousko, Plzeň after a click on Dunaj",
+                            [&](const Image& image) { return chosen_shown(image, {"Rakousko", "Plzeň"}); }),
+              "chosen_two");
+
+    app->click(centre(f.save).x, centre(f.save).y);  // "Uložit"
+    const std::vector<std::string> files = listed_set_files(app->maps_dir());
+    ASSERT_EQ(files.size(), 4u);
+    std::vector<std::pair<std::size_t, MenuEntry>> entries{{index_of(files, "Muj kviz.json"), entry("Muj kviz", "Evropa", 2)}};
+    for (const MenuEntry& e : fixture_entries()) entries.emplace_back(index_of(files, e.name + ".json"), e);
+    app->keep(wait_for_menu(*app, entries), "menu_with_new_set");
+
+    EXPECT_EQ(read_test_file(app->maps_dir() / "learning_sets" / "Muj kviz.json"),
+              R"({"Continent": "Evropa", "items": {"polygons": ["Rakousko"], "blue_polygons": [], )"
+              R"("points": ["Plze\u0148"], "lines": [], "new_polygons": []}})");
+    app->key("Escape");
+    const int status = app->wait_exit();
+    EXPECT_TRUE(exited_cleanly(status)) << describe_status(status);
+}
+
+// Term editor: a point and a line drawn, named and confirmed; the three levels' cities.json and
+// rivers.json and the catalogue hold them, byte for byte, and the set editor finds both at once.
+TEST_F(WindowJourney, TermEditorSavesPointAndLine) {
+    auto app = program("term_editor");
+    const fs::path maps = app->maps_dir();
+    std::vector<std::string> cities_before, rivers_before;
+    for (std::string_view level : kLevelsHighFirst) {
+        cities_before.push_back(read_test_file(map_file_path(maps, level, Kind::Points)));
+        rivers_before.push_back(read_test_file(map_file_path(maps, level, Kind::Lines)));
+    }
+    const std::string catalogue_before = read_test_file(maps / "terms.json");
+
+    app->start();
+    Image menu = wait_for_fixture_menu(*app);
+    app->click(150, menu.height - 25);  // "Nový kvíz"
+    Image editor = wait_for_set_editor(*app, "after \"Nový kvíz\"");
+    const Form f(editor.width, editor.height);
+    const int w = editor.width;
+    const Pixel new_term = centre(f.new_term);
+    app->click(new_term.x, new_term.y);
+    const Font& font = text.quiz_font();
+    app->wait_for("the term editor: \"Potvrdit\" on the grey bar", [&](const Image& image) {
+        return image.at(w / 2, 60) == kGrey && text.shows(image, 20, 15, font, "Potvrdit", kButtonFill);
+    });
+    // The press on "Nový pojem" may still be held in the editor's first frame and place a vertex
+    // there: the middle button takes it back (and does nothing on an empty drawing).
+    app->click(w / 2, 50, 2);
+    app->wait_for("no vertex where \"Nový pojem\" was pressed",
+                  [&](const Image& image) { return !cyan_near(image, new_term.x, new_term.y); });
+
+    const auto name_shown = [&](const Image& image, const std::string& name) {
+        return text.shows(image, w / 2 - text.width(font, name) / 2, 10, font, name, kGrey);
+    };
+    const auto confirm = [&](const std::string& name, const Pixel& vertex) {
+        app->type(name);
+        app->keep(app->wait_for("the name \"" + name + "\" on the bar",
+                                [&](const Image& image) { return name_shown(image, name); }),
+                  "term_" + name);
+        app->click(30, 25);  // "Potvrdit"
+        app->wait_for("the name and the drawing gone after \"Potvrdit\"", [&](const Image& image) {
+            return !name_shown(image, name) && !cyan_near(image, vertex.x, vertex.y);
+        });
+    };
+
+    // A point at map (-5, 50): window (865, 620) with the map 70 px below the window's top.
+    const Pixel point = window_pixel(-5, 50, 0, 70);
+    app->click(point.x, point.y);
+    app->wait_for("the cyan vertex at the press", [&](const Image& image) { return image.at(point.x, point.y) == kCyan; });
+    confirm("Bod Alfa", point);
+
+    // A line from map (5, 30) to (15, 30), over the sea.
+    const Pixel a = window_pixel(5, 30, 0, 70);
+    const Pixel b = window_pixel(15, 30, 0, 70);
+    app->click(a.x, a.y);
+    app->wait_for("the cyan first vertex of the line", [&](const Image& image) { return image.at(a.x, a.y) == kCyan; });
+    app->click(b.x, b.y);
+    app->keep(app->wait_for("the cyan segment between the line's two vertices",
+                            [&](const Image& image) { return cyan_near(image, (a.x + b.x) / 2, a.y); }),
+              "term_line_drawn");
+    confirm("Cara Beta", a);
+
+    const std::string point_member =
+        "    \"Bod Alfa\": {\n"
+        "        \"geometry\": [\n"
+        "            -5.0,\n"
+        "            50.0\n"
+        "        ],\n"
+        "        \"rank\": 2,\n"
+        "        \"capital\": false\n"
+        "    }";
+    const std::string line_member =
+        "    \"Cara Beta\": {\n"
+        "        \"geometry\": [\n"
+        "            {\n"
+        "                \"points\": [\n"
+        "                    [\n"
+        "                        5.0,\n"
+        "                        30.0\n"
+        "                    ],\n"
+        "                    [\n"
+        "                        15.0,\n"
+        "                        30.0\n"
+        "                    ]\n"
+        "                ],\n"
+        "                \"bbox\": [\n"
+        "                    5.0,\n"
+        "                    30.0,\n"
+        "                    15.0,\n"
+        "                    30.0\n"
+        "                ]\n"
+        "            }\n"
+        "        ]\n"
+        "    }";
+    JsonValue::Object point_record{{"geometry", JsonValue(JsonValue::Array{JsonValue(-5.0), JsonValue(50.0)})},
+                                   {"rank", JsonValue(2)},
+                                   {"capital", JsonValue(false)}};
+    const auto pair = [](double x, double y) { return JsonValue(JsonValue::Array{JsonValue(x), JsonValue(y)}); };
+    JsonValue::Object part{{"points", JsonValue(JsonValue::Array{pair(5.0, 30.0), pair(15.0, 30.0)})},
+                           {"bbox", JsonValue(JsonValue::Array{JsonValue(5.0), JsonValue(30.0), JsonValue(15.0), JsonValue(30.0)})}};
+    JsonValue::Object line_record{{"geometry", JsonValue(JsonValue::Array{JsonValue(std::move(part))})}};
+    for (std::size_t i = 0; i < kLevelsHighFirst.size(); ++i) {
+        const std::string_view level = kLevelsHighFirst[i];
+        const fs::path cities = map_file_path(maps, level, Kind::Points);
+        const fs::path rivers = map_file_path(maps, level, Kind::Lines);
+        const JsonValue parsed_cities = read_json_file(cities);
+        ASSERT_TRUE(parsed_cities.is_object()) << cities;
+        ASSERT_FALSE(parsed_cities.as_object().empty());
+        EXPECT_EQ(parsed_cities.as_object().back(), (JsonValue::Member{"Bod Alfa", JsonValue(point_record)})) << cities;
+        const JsonValue parsed_rivers = read_json_file(rivers);
+        ASSERT_TRUE(parsed_rivers.is_object()) << rivers;
+        ASSERT_FALSE(parsed_rivers.as_object().empty());
+        EXPECT_EQ(parsed_rivers.as_object().back(), (JsonValue::Member{"Cara Beta", JsonValue(line_record)})) << rivers;
+        EXPECT_EQ(read_test_file(cities), with_member(cities_before[i], point_member)) << cities;
+        EXPECT_EQ(read_test_file(rivers), with_member(rivers_before[i], line_member)) << rivers;
+    }
+
+    const Pixel back{w - 30, 30};
+    app->click(back.x, back.y);  // "zpět"
+    wait_for_set_editor(*app, "after the term editor's \"zpět\"");
+    EXPECT_EQ(read_test_file(maps / "terms.json"),
+              with_listed(with_listed(catalogue_before, "points", "\"Bod Alfa\""), "lines", "\"Cara Beta\""));
+    const JsonValue catalogue = read_json_file(maps / "terms.json");
+    for (const auto& [kind, name] : {std::pair{"points", "Bod Alfa"}, std::pair{"lines", "Cara Beta"}}) {
+        const JsonValue* list = catalogue.find(kind);
+        ASSERT_NE(list, nullptr) << kind;
+        ASSERT_TRUE(list->is_array() && !list->as_array().empty()) << kind;
+        EXPECT_EQ(list->as_array().back(), JsonValue(name)) << kind;
+    }
+
+    // The set editor's search finds both at once, each in its kind's colour.
+    app->keep(search(*app, "alfa", "Bod Alfa", kPointsRow), "search_new_point");
+    app->keep(search(*app, "beta", "Cara Beta", kLinesRow), "search_new_line");
+
+    Image last = app->shot();
+    const int zw = text.width(text.form_font(), "zahodit");
+    app->click(last.width - zw - 30, last.height - text.height(text.form_font()) - 20 + 22);  // "zahodit"
+    wait_for_fixture_menu(*app);
+    app->key("Escape");
+    const int status = app->wait_exit();
+    EXPECT_TRUE(exited_cleanly(status)) << describe_status(status);
+}
+
+// The window resized: the menu and the quiz screen follow the new size.
+TEST_F(WindowJourney, ScreensFollowTheResizedWindow) {
+    auto app = program("resize");
+    const std::vector<std::string> names = names_of(central_europe());
+    app->start();
+    wait_for_fixture_menu(*app);
+
+    app->resize(900, 700);
+    Image menu = app->wait_for("the menu at 900 x 700: the list frame ending 50 px above the new bottom, \"Nový kvíz\" below it",
+                               [&](const Image& image) {
+                                   return image.width == 900 && image.height == 700 && image.at(315, 647) == kBlackInk &&
+                                          image.at(315, 640) == kWhiteBg && new_set_button_shows(image, kWhiteBg);
+                               });
+    app->keep(menu, "menu_900x700");
+    app->move(150, 690);
+    app->wait_for("\"Nový kvíz\" filled with (200, 40, 40) under the cursor at the new bottom",
+                  [&](const Image& image) { return image.at(20, 690) == kMenuHover; });
+    app->move(600, 300);
+
+    click_menu_entry(*app, "Střední Evropa");
+    app->wait_for("the quiz at 900 x 700 with its buttons at the bottom right", [&](const Image& image) {
+        return image.width == 900 && mode_button_reads(image, "mód: klikni na") && back_button_shows(image) &&
+               banner(image, names).has_value();
+    });
+
+    app->resize(1200, 940);
+    Image quiz = app->wait_for("the quiz at 1200 x 940: buttons at the new bottom right, the map filling the window, "
+                               "the banner centred",
+                               [&](const Image& image) {
+                                   return image.width == 1200 && image.height == 940 &&
+                                          mode_button_reads(image, "mód: klikni na") && back_button_shows(image) &&
+                                          image.at(1195, 470) == kOcean && image.at(5, 935) == kOcean &&
+                                          banner(image, names).has_value();
+                               });
+    app->keep(quiz, "quiz_1200x940");
+
+    const Pixel back = back_button(quiz);
+    app->click(back.x, back.y);
+    app->keep(app->wait_for("the menu at 1200 x 940 with \"Nový kvíz\" at the bottom",
+                            [&](const Image& image) { return image.height == 940 && new_set_button_shows(image, kWhiteBg); }),
+              "menu_1200x940");
+    app->key("Escape");
+    const int status = app->wait_exit();
+    EXPECT_TRUE(exited_cleanly(status)) << describe_status(status);
+}
+
+}  // namespace

@@ -1,0 +1,153 @@
+#include "e2e/geoquiz_run.hpp"
+
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "support/small_maps.hpp"
+
+#ifndef GEOQUIZ_BINARY
+#error "GEOQUIZ_BINARY must name the program under test"
+#endif
+#ifndef E2E_ARTIFACTS_DIR
+#error "E2E_ARTIFACTS_DIR must name the directory for screenshots"
+#endif
+
+namespace e2e {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+TestDisplay::TestDisplay(const fs::path& log) : server(kScreenWidth, kScreenHeight, log), x(server.display()) {}
+
+fs::path artefact_dir(const std::string& journey) { return fs::path(E2E_ARTIFACTS_DIR) / journey; }
+
+GeoquizRun::GeoquizRun(TestDisplay& display, std::string journey)
+    : display_(display), journey_(std::move(journey)), artefacts_(artefact_dir(journey_)) {
+    fs::remove_all(artefacts_);
+    fs::create_directories(artefacts_);
+    write_small_maps(maps_dir());
+    // The program gets the test's environment with the X display instead of SDL's dummy driver.
+    env_ = child_environment({"SDL_VIDEODRIVER", "SDL_AUDIODRIVER"}, {"DISPLAY=" + display_.server.display()});
+    const std::optional<std::string> xdotool = find_program("xdotool");
+    if (!xdotool) throw JourneyError("xdotool is not installed");
+    xdotool_ = *xdotool;
+}
+
+GeoquizRun::~GeoquizRun() {
+    if (pid_ > 0 && !exit_status_) kill_and_reap(pid_);
+}
+
+void GeoquizRun::start() {
+    SpawnOptions options;
+    options.argv = {GEOQUIZ_BINARY};
+    options.env = env_;
+    options.cwd = scratch_.path();
+    options.output = artefacts_ / "geoquiz.log";
+    pid_ = spawn(options);
+
+    const CommandResult found = run_command(
+        {xdotool_, "search", "--sync", "--all", "--pid", std::to_string(pid_), "--name", "^Zem"}, env_, Millis(20000));
+    window_ = std::stoul(found.output);  // the first line: the program has one window
+
+    const auto deadline = Clock::now() + Millis(10000);
+    while (!display_.x.grab(window_)) {
+        if (!running()) throw JourneyError("the program ended before its window showed: " + describe_status(*exit_status_));
+        if (Clock::now() > deadline) throw JourneyError("the program's window did not become viewable within 10 s");
+        std::this_thread::sleep_for(Millis(10));
+    }
+    // Without a window manager nobody gives the window the focus; SDL takes typed text only then.
+    xdotool({"windowfocus", "--sync", std::to_string(window_)});
+}
+
+bool GeoquizRun::running() {
+    if (pid_ <= 0) return false;
+    if (exit_status_) return false;
+    int status = 0;
+    if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+        exit_status_ = status;
+        return false;
+    }
+    return true;
+}
+
+void GeoquizRun::xdotool(std::vector<std::string> args, Millis timeout) {
+    args.insert(args.begin(), xdotool_);
+    run_command(args, env_, timeout);
+}
+
+void GeoquizRun::move(int x, int y) {
+    xdotool({"mousemove", "--window", std::to_string(window_), std::to_string(x), std::to_string(y)});
+}
+
+void GeoquizRun::click(int x, int y, int button) {
+    const std::string b = std::to_string(button);
+    xdotool({"mousemove", "--window", std::to_string(window_), std::to_string(x), std::to_string(y), "mousedown", b,
+             "sleep", "0.1", "mouseup", b});
+}
+
+void GeoquizRun::type(std::string_view ascii) {
+    xdotool({"type", "--delay", "50", "--", std::string(ascii)}, Millis(10000 + 100 * static_cast<int>(ascii.size())));
+}
+
+void GeoquizRun::key(std::string_view keysym) { xdotool({"key", std::string(keysym)}); }
+
+void GeoquizRun::hold_key(std::string_view keysym) {
+    xdotool({"keydown", std::string(keysym), "sleep", "0.1", "keyup", std::string(keysym)});
+}
+
+void GeoquizRun::resize(int width, int height) {
+    xdotool({"windowsize", std::to_string(window_), std::to_string(width), std::to_string(height)});
+}
+
+void GeoquizRun::close_window() { display_.x.request_close(window_); }
+
+Image GeoquizRun::shot() {
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        if (std::optional<Image> image = display_.x.grab(window_)) return *std::move(image);
+        if (!running()) throw JourneyError("the program has ended: " + describe_status(*exit_status_));
+        std::this_thread::sleep_for(Millis(10));
+    }
+    throw JourneyError("the program's window cannot be grabbed");
+}
+
+Image GeoquizRun::wait_for(const std::string& what, const std::function<bool(const Image&)>& ok, Millis timeout) {
+    const auto start = Clock::now();
+    std::optional<Image> last;
+    for (;;) {
+        if (!running())
+            throw JourneyError("the program ended (" + describe_status(*exit_status_) + ") while waiting for: " + what);
+        if (std::optional<Image> image = display_.x.grab(window_)) {
+            if (ok(*image)) return *std::move(image);
+            last = std::move(image);
+        }
+        if (Clock::now() - start > timeout) break;
+        std::this_thread::sleep_for(Millis(15));
+    }
+    std::string where = "no screenshot";
+    if (last) {
+        const std::string name = "timeout_" + std::to_string(kept_ + 1);
+        keep(*last, name);
+        where = "last screen in " + (artefacts_ / (name + ".png")).string();
+    }
+    throw JourneyError("timed out after " + std::to_string(timeout.count()) + " ms waiting for: " + what + " (" +
+                       where + ")");
+}
+
+void GeoquizRun::keep(const Image& image, const std::string& name) {
+    char prefix[16];
+    std::snprintf(prefix, sizeof prefix, "%02d_", ++kept_);
+    image.save_png(artefacts_ / (prefix + name + ".png"));
+}
+
+int GeoquizRun::wait_exit(Millis timeout) {
+    if (exit_status_) return *exit_status_;
+    const std::optional<int> status = wait_for_exit(pid_, timeout);
+    if (!status) throw JourneyError("the program did not end within " + std::to_string(timeout.count()) + " ms");
+    exit_status_ = status;
+    return *status;
+}
+
+}  // namespace e2e

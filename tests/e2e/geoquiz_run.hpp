@@ -1,0 +1,90 @@
+#pragma once
+// One run of the real program in a scratch working directory, driven through xdotool and watched
+// through screenshots of its window.
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "e2e/x_harness.hpp"
+#include "support/test_support.hpp"
+
+namespace e2e {
+
+// The Xvfb screen; the program's window is this less 160 pixels each way.
+inline constexpr int kScreenWidth = 1280;
+inline constexpr int kScreenHeight = 1024;
+
+// The X server of a test program and a connection to it, started on first use.
+struct TestDisplay {
+    Xvfb server;
+    XConnection x;
+    explicit TestDisplay(const std::filesystem::path& log);
+};
+
+// Where a journey keeps its screenshots and the program's output: <build>/artifacts/e2e/<journey>.
+std::filesystem::path artefact_dir(const std::string& journey);
+
+class GeoquizRun {
+public:
+    // Makes the scratch directory with the small maps (see maps_dir()) and an empty artefact directory.
+    GeoquizRun(TestDisplay& display, std::string journey);
+    ~GeoquizRun();
+    GeoquizRun(const GeoquizRun&) = delete;
+    GeoquizRun& operator=(const GeoquizRun&) = delete;
+
+    // "<scratch>/maps": complete before start(); tests may add set files to it.
+    [[nodiscard]] std::filesystem::path maps_dir() const { return scratch_ / "maps"; }
+    [[nodiscard]] const std::filesystem::path& artefacts() const { return artefacts_; }
+
+    // Starts the program and waits until its window is on the screen with the keyboard focus.
+    void start();
+    [[nodiscard]] bool running();
+    [[nodiscard]] unsigned long window() const { return window_; }
+
+    // Input, through xdotool. Positions are window pixels.
+    void move(int x, int y);
+    // A press of ~100 ms: the program reads held buttons once per frame.
+    void click(int x, int y, int button = 1);
+    void type(std::string_view ascii);
+    // A key tap, for keys that the program takes as key-down events (Escape).
+    void key(std::string_view keysym);
+    // A key held for ~100 ms, for keys that the program reads as held (Return).
+    void hold_key(std::string_view keysym);
+    void resize(int width, int height);
+    // WM_DELETE_WINDOW, the close button of a window manager.
+    void close_window();
+
+    // The window as it is now; throws when the program has ended.
+    Image shot();
+    // Polls screenshots until `ok` holds; throws JourneyError naming `what` on a timeout or when the
+    // program ends meanwhile. The last screenshot is kept as an artefact then.
+    Image wait_for(const std::string& what, const std::function<bool(const Image&)>& ok, Millis timeout = Millis(6000));
+    // Keeps a screenshot as <artefacts>/<NN>_<name>.png.
+    void keep(const Image& image, const std::string& name);
+
+    // Waits for the program to end; its wait status. Throws when it does not end in time.
+    int wait_exit(Millis timeout = Millis(6000));
+
+private:
+    void xdotool(std::vector<std::string> args, Millis timeout = Millis(10000));
+
+    TestDisplay& display_;
+    std::string journey_;
+    TempDir scratch_;
+    std::filesystem::path artefacts_;
+    std::vector<std::string> env_;
+    std::string xdotool_;
+    pid_t pid_ = -1;
+    std::optional<int> exit_status_;
+    unsigned long window_ = 0;
+    int kept_ = 0;
+};
+
+}  // namespace e2e
