@@ -197,8 +197,10 @@ private:
 
 }  // namespace
 
-std::shared_ptr<const KindMap> load_kind_map(const fs::path& path, Kind kind) {
-    const std::string text = read_file(path);
+namespace {
+
+template <class Text>
+std::shared_ptr<const KindMap> kind_map_of(const Text& text, Kind kind, const fs::path& path) {
     dom::element root;
     try {
         root = mapdata_detail::parse_dom(text);
@@ -206,6 +208,17 @@ std::shared_ptr<const KindMap> load_kind_map(const fs::path& path, Kind kind) {
         throw DataError(path, e.what());
     }
     return KindMapReader(path, kind).read(root);
+}
+
+}  // namespace
+
+std::shared_ptr<const KindMap> load_kind_map(const fs::path& path, Kind kind) {
+    const std::string text = read_file(path);  // padded: parsed in place
+    return kind_map_of(text, kind, path);
+}
+
+std::shared_ptr<const KindMap> parse_kind_map(std::string_view text, Kind kind, const fs::path& path) {
+    return kind_map_of(text, kind, path);
 }
 
 MapData& load_data(std::string_view directory, const ChangeFlags& changes, MapData& out, const fs::path& maps_dir) {

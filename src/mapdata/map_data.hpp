@@ -120,6 +120,8 @@ std::filesystem::path map_file_path(const std::filesystem::path& maps_dir, std::
 // kept and reported with one warn() per file. A name given twice: the later record wins, at the
 // place of the first.
 std::shared_ptr<const KindMap> load_kind_map(const std::filesystem::path& path, Kind kind);
+// The same on a text in memory; `path` only names the file in messages.
+std::shared_ptr<const KindMap> parse_kind_map(std::string_view text, Kind kind, const std::filesystem::path& path);
 
 // Reads the flagged files of one level directory into `out`, replacing their kind maps; the other
 // kind maps stay the very same objects. Throws DataError; `out` is unchanged when it throws.
