@@ -60,6 +60,8 @@ void GeoquizRun::start() {
     }
     // Without a window manager nobody gives the window the focus; SDL takes typed text only then.
     xdotool({"windowfocus", "--sync", std::to_string(window_)});
+    // The pointer stays where the last journey on this server left it: move it off every control.
+    move(700, 400);
 }
 
 bool GeoquizRun::running() {
@@ -82,10 +84,25 @@ void GeoquizRun::move(int x, int y) {
     xdotool({"mousemove", "--window", std::to_string(window_), std::to_string(x), std::to_string(y)});
 }
 
+namespace {
+
+// A press lasts ~100 ms, several frames at 60 per second; the next press comes at least this long
+// after the last release.
+constexpr Millis kReleaseGap{120};
+
+}  // namespace
+
+void GeoquizRun::settle() {
+    const auto ready = released_ + kReleaseGap;
+    if (Clock::now() < ready) std::this_thread::sleep_until(ready);
+}
+
 void GeoquizRun::click(int x, int y, int button) {
+    settle();
     const std::string b = std::to_string(button);
     xdotool({"mousemove", "--window", std::to_string(window_), std::to_string(x), std::to_string(y), "mousedown", b,
              "sleep", "0.1", "mouseup", b});
+    released_ = Clock::now();
 }
 
 void GeoquizRun::type(std::string_view ascii) {
@@ -95,7 +112,9 @@ void GeoquizRun::type(std::string_view ascii) {
 void GeoquizRun::key(std::string_view keysym) { xdotool({"key", std::string(keysym)}); }
 
 void GeoquizRun::hold_key(std::string_view keysym) {
+    settle();
     xdotool({"keydown", std::string(keysym), "sleep", "0.1", "keyup", std::string(keysym)});
+    released_ = Clock::now();
 }
 
 void GeoquizRun::resize(int width, int height) {

@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -43,7 +44,8 @@ public:
     [[nodiscard]] std::filesystem::path maps_dir() const { return scratch_ / "maps"; }
     [[nodiscard]] const std::filesystem::path& artefacts() const { return artefacts_; }
 
-    // Starts the program and waits until its window is on the screen with the keyboard focus.
+    // Starts the program and waits until its window is on the screen with the keyboard focus; the
+    // pointer is then at (700, 400), off the controls of every screen.
     void start();
     [[nodiscard]] bool running();
     [[nodiscard]] unsigned long window() const { return window_; }
@@ -74,6 +76,9 @@ public:
 
 private:
     void xdotool(std::vector<std::string> args, Millis timeout = Millis(10000));
+    // Waits until the last button or key went up long enough ago for the program to have run
+    // frames with nothing held: its press latches re-arm only in such a frame.
+    void settle();
 
     TestDisplay& display_;
     std::string journey_;
@@ -85,6 +90,7 @@ private:
     std::optional<int> exit_status_;
     unsigned long window_ = 0;
     int kept_ = 0;
+    std::chrono::steady_clock::time_point released_{};
 };
 
 }  // namespace e2e
