@@ -10,7 +10,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -180,6 +182,31 @@ std::string with_listed(std::string catalogue, const std::string& kind, const st
     return catalogue;
 }
 
+// Every file below `dir`: its path relative to `dir` and its content.
+std::map<std::string, std::string> files_below(const fs::path& dir) {
+    std::map<std::string, std::string> files;
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(dir))
+        if (e.is_regular_file()) files[fs::relative(e.path(), dir).string()] = read_test_file(e.path());
+    return files;
+}
+
+// The files of `before` are all still there and unchanged except `changed`, and no file appeared
+// but those of `changed` (no temporary left behind either).
+void expect_only_changed(const std::map<std::string, std::string>& before, const std::map<std::string, std::string>& after,
+                         const std::set<std::string>& changed) {
+    for (const auto& [path, content] : before) {
+        if (changed.count(path) != 0) continue;
+        const auto it = after.find(path);
+        if (it == after.end())
+            ADD_FAILURE() << "maps/" << path << " is gone";
+        else
+            EXPECT_TRUE(it->second == content) << "maps/" << path << " changed";
+    }
+    for (const auto& [path, content] : after)
+        if (before.count(path) == 0 && changed.count(path) == 0) ADD_FAILURE() << "maps/" << path << " appeared";
+    for (const std::string& path : changed) EXPECT_EQ(after.count(path), 1u) << "maps/" << path << " is missing";
+}
+
 bool cyan_near(const Image& image, int x, int y) {
     for (int dy = -1; dy <= 1; ++dy)
         for (int dx = -1; dx <= 1; ++dx) {
@@ -341,6 +368,7 @@ std::optional<Point> lone_point_in(const MapData& map, const std::string& name, 
 // Escape ends the program with status 0.
 TEST_F(WindowJourney, StartMenuListsSetsHoverFillsEntryEscapeEnds) {
     auto app = program("start_menu");
+    const auto files_before = files_below(app->maps_dir());
     app->start();
     Image menu = wait_for_fixture_menu(*app);
     app->keep(menu, "menu");
@@ -375,6 +403,7 @@ TEST_F(WindowJourney, StartMenuListsSetsHoverFillsEntryEscapeEnds) {
     app->key("Escape");
     const int status = app->wait_exit();
     EXPECT_TRUE(exited_cleanly(status)) << describe_status(status);
+    expect_only_changed(files_before, files_below(app->maps_dir()), {});
 }
 
 // Start: closing the window (WM_DELETE_WINDOW, as a window manager sends it) ends the program with status 0.
@@ -393,6 +422,7 @@ TEST_F(WindowJourney, QuizClickModeAndTestMode) {
     auto app = program("quiz_click_test");
     const std::vector<Place> places = central_europe();
     const std::vector<std::string> names = names_of(places);
+    const auto files_before = files_below(app->maps_dir());
     app->start();
     wait_for_fixture_menu(*app);
     click_menu_entry(*app, "Střední Evropa");
@@ -512,6 +542,7 @@ TEST_F(WindowJourney, QuizClickModeAndTestMode) {
     app->key("Escape");
     const int status = app->wait_exit();
     EXPECT_TRUE(exited_cleanly(status)) << describe_status(status);
+    expect_only_changed(files_before, files_below(app->maps_dir()), {});  // the quiz writes nothing
 }
 
 // Quiz: naming mode on a set of one place, "Plzeň", graded right for "plzen" typed without
@@ -521,6 +552,7 @@ TEST_F(WindowJourney, QuizNamingModeGradesAnswerWithoutDiacritics) {
     LearningSet one{"Česko", TermLists::empty_set_lists()};
     one.items.list(Kind::Points) = {"Plzeň"};
     write_learning_set(app->maps_dir(), "Jen Plzeň", one);
+    const auto files_before = files_below(app->maps_dir());
     app->start();
     const std::vector<std::string> files = listed_set_files(app->maps_dir());
     wait_for_menu(*app, {{index_of(files, "Jen Plzeň.json"), entry("Jen Plzeň", "Česko", 1)}});
@@ -567,6 +599,7 @@ TEST_F(WindowJourney, QuizNamingModeGradesAnswerWithoutDiacritics) {
     app->key("Escape");
     const int status = app->wait_exit();
     EXPECT_TRUE(exited_cleanly(status)) << describe_status(status);
+    expect_only_changed(files_before, files_below(app->maps_dir()), {});
 }
 
 // Set editor: a name and a region typed, three terms added through the search (one of them
@@ -574,6 +607,7 @@ TEST_F(WindowJourney, QuizNamingModeGradesAnswerWithoutDiacritics) {
 // menu lists the set.
 TEST_F(WindowJourney, SetEditorSavesNewSet) {
     auto app = program("set_editor");
+    const auto files_before = files_below(app->maps_dir());
     app->start();
     Image menu = wait_for_fixture_menu(*app);
     app->click(150, menu.height - 25);  // "Nový kvíz"
@@ -638,6 +672,7 @@ TEST_F(WindowJourney, SetEditorSavesNewSet) {
     app->key("Escape");
     const int status = app->wait_exit();
     EXPECT_TRUE(exited_cleanly(status)) << describe_status(status);
+    expect_only_changed(files_before, files_below(app->maps_dir()), {"learning_sets/Muj kviz.json"});
 }
 
 // Term editor: a point and a line drawn, named and confirmed; the three levels' cities.json and
@@ -651,6 +686,7 @@ TEST_F(WindowJourney, TermEditorSavesPointAndLine) {
         rivers_before.push_back(read_test_file(map_file_path(maps, level, Kind::Lines)));
     }
     const std::string catalogue_before = read_test_file(maps / "terms.json");
+    const auto files_before = files_below(maps);
 
     app->start();
     Image menu = wait_for_fixture_menu(*app);
@@ -780,6 +816,11 @@ TEST_F(WindowJourney, TermEditorSavesPointAndLine) {
     app->key("Escape");
     const int status = app->wait_exit();
     EXPECT_TRUE(exited_cleanly(status)) << describe_status(status);
+    std::set<std::string> written{"terms.json"};
+    for (std::string_view level : kLevelsHighFirst)
+        for (const Kind kind : {Kind::Points, Kind::Lines})
+            written.insert(fs::relative(map_file_path(maps, level, kind), maps).string());
+    expect_only_changed(files_before, files_below(maps), written);
 }
 
 // The window resized: the menu and the quiz screen follow the new size.
