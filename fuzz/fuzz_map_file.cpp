@@ -1,5 +1,5 @@
 // A map file's text read as each of the five kinds: a kind map, or DataError naming the file;
-// never anything else. What is read holds what the loader promises.
+// never anything else. What is read holds what the loader promises: coordinates within range.
 #include <cmath>
 #include <string>
 
@@ -28,14 +28,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const auto& entry : *map) {
             FUZZ_CHECK(map->find(entry.name) == &entry.feature, "a name that does not find its own feature");
             const MapFeature& f = entry.feature;
+            const auto in_range = [](Point p) {
+                return std::fabs(p.x) <= kMaxCoordinate && std::fabs(p.y) <= kMaxCoordinate;
+            };
             if (kind == Kind::Points) {
-                FUZZ_CHECK(std::isfinite(f.point.x) && std::isfinite(f.point.y), entry.name);
+                FUZZ_CHECK(in_range(f.point), entry.name);
                 FUZZ_CHECK(f.geometry.empty(), entry.name);
                 continue;
             }
             for (const GeometryPart& part : f.geometry) {
-                for (const Point& p : part.points) FUZZ_CHECK(std::isfinite(p.x) && std::isfinite(p.y), entry.name);
-                FUZZ_CHECK(std::isfinite(part.bbox.min_x) && std::isfinite(part.bbox.max_y), entry.name);
+                for (const Point& p : part.points) FUZZ_CHECK(in_range(p), entry.name);
+                const BBox& b = part.bbox;
+                FUZZ_CHECK(in_range({b.min_x, b.min_y}) && in_range({b.max_x, b.max_y}), entry.name);
             }
         }
     }

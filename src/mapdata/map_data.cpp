@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <optional>
 #include <stdexcept>
 
@@ -131,7 +132,15 @@ private:
             ++count;
         }
         if (count != 2) fail(std::string(what) + " musí být pole právě dvou čísel [x, y]");
+        check_range(p.x, what);
+        check_range(p.y, what);
         return p;
+    }
+
+    void check_range(double coordinate, const char* what) const {
+        if (std::fabs(coordinate) <= kMaxCoordinate) return;
+        fail(std::string(what) + ": souřadnice " + format_double(coordinate) + " je mimo rozsah ±" +
+             std::to_string(static_cast<long>(kMaxCoordinate)));
     }
 
     void read_point(dom::object record, MapFeature& feature) const {
@@ -171,6 +180,7 @@ private:
             ++count;
         }
         if (count != 4) fail(message);
+        for (double coordinate : v) check_range(coordinate, "„bbox“");
         return BBox{v[0], v[1], v[2], v[3]};
     }
 

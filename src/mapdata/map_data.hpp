@@ -114,8 +114,13 @@ inline constexpr std::array<std::string_view, 3> kLevelsHighFirst{kHighLevel, kM
 // The path of one map file: maps_dir / directory / file name of the kind.
 std::filesystem::path map_file_path(const std::filesystem::path& maps_dir, std::string_view directory, Kind kind);
 
+// The world spans ±200 map units. A coordinate beyond this is no map data, and the drawing's
+// arithmetic (pixels = units × scale, products while clipping) would overflow on it.
+inline constexpr double kMaxCoordinate = 1e6;
+
 // Parses one map file of a kind into a kind map. Throws DataError naming the file, the feature and
-// the fault when the file cannot be read, is not JSON or a record has the wrong shape. Parts too
+// the fault when the file cannot be read, is not JSON, a record has the wrong shape or a
+// coordinate lies beyond ±kMaxCoordinate. Parts too
 // short to draw (a ring of fewer than 3 points, a line of fewer than 2, an empty geometry) are
 // kept and reported with one warn() per file. A name given twice: the later record wins, at the
 // place of the first.

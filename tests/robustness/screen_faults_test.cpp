@@ -408,4 +408,48 @@ TEST_F(ScreenFaults, FeaturesTooShortToDrawGoThroughEveryMode) {
     EXPECT_EQ(h().screen(), Screen::Menu);
 }
 
+// Coordinates far outside the world square, up to the largest that the loader accepts, go
+// through drawing and hit tests at any zoom.
+TEST_F(ScreenFaults, CoordinatesAtTheLoadersLimitGoThroughEveryMode) {
+    const std::string far_polygons =
+        R"({"Obr": {"geometry": [{"points": [[-1e6, -1e6], [1e6, -1e6], [1e6, 1e6], [-1e6, 1e6]],)"
+        R"( "bbox": [-1e6, -1e6, 1e6, 1e6]}]}, "Tenký": {"geometry": [{"points": [[5, 45], [1e6, 46], [5, 47]],)"
+        R"( "bbox": [5, 45, 1e6, 47]}]}})";
+    const std::string far_cities =
+        R"({"Daleko": {"geometry": [1e6, -1e6], "rank": 12, "capital": true}, "Praha": {"geometry": [14.4, 50.1], "rank": 11, "capital": true}})";
+    const std::string far_rivers =
+        R"({"Nekonečná": {"geometry": [{"points": [[0, 0], [1e6, 1e6], [-1e6, 5]], "bbox": [-1e6, 0, 1e6, 1e6]}]}})";
+    for (std::string_view level : kLevelsHighFirst) {
+        std::string polygons = read_test_file(map_file_path(maps, level, Kind::Polygons));
+        polygons.insert(1, far_polygons.substr(1, far_polygons.size() - 2) + ",");
+        write_test_file(map_file_path(maps, level, Kind::Polygons), polygons);
+        write_test_file(map_file_path(maps, level, Kind::Points), far_cities);
+        write_test_file(map_file_path(maps, level, Kind::Lines), far_rivers);
+        write_test_file(map_file_path(maps, level, Kind::NewPolygons), far_polygons);
+    }
+    write_test_file(maps / "learning_sets" / "Daleko.json",
+                    R"({"Continent": "Všude", "items": {"polygons": ["Obr", "Tenký", "Česko", "Polsko", "Rakousko", "Německo",)"
+                    R"( "Itálie", "Francie"], "blue_polygons": ["Balaton"], "points": ["Daleko", "Praha"],)"
+                    R"( "lines": ["Nekonečná"], "new_polygons": ["Obr"]}})");
+    start();
+    const int entry = menu_index("Daleko");
+    ASSERT_GE(entry, 0);
+    h().click(h().menu_entry(entry));
+    ASSERT_EQ(h().screen(), Screen::Quiz);
+    for (int mode = 1; mode <= 3; ++mode) {
+        ASSERT_EQ(h().app().quiz()->mode, mode);
+        answer_for_a_while(h(), 150);
+        h().click(h().quiz_mode());
+    }
+    h().click(h().quiz_back());
+    ASSERT_EQ(h().screen(), Screen::Menu);
+    // The term editor draws the custom areas too.
+    open_set_editor();
+    h().click(h().editor_new_term());
+    ASSERT_EQ(h().screen(), Screen::TermEditor);
+    for (int i = 0; i < 40; ++i) h().frame({Event::wheel(i < 20 ? 3 : -3)});
+    h().click(h().term_back());
+    EXPECT_EQ(h().screen(), Screen::SetEditor);
+}
+
 }  // namespace

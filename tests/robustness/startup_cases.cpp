@@ -95,6 +95,17 @@ std::vector<StartCase> build_cases() {
                                 R"( "bbox": [17.5, 46.0, 19.0]}]}})");
             },
             kMapHeadline, {map_file_name(kHighLevel, Kind::BluePolygons), "prvek „Balaton“", "„bbox“ musí být pole"});
+    refused("coordinate_out_of_range",
+            [](const fs::path& maps) {
+                replace_in_file(map_file(maps, kMediumLevel, Kind::Polygons), "43.0\n", "43000000.0\n");
+            },
+            kMapHeadline,
+            {map_file_name(kMediumLevel, Kind::Polygons), "prvek „Francie“",
+             "bod v „points“: souřadnice 43000000.0 je mimo rozsah ±1000000"});
+    refused("point_at_1e308",
+            [](const fs::path& maps) { replace_in_file(map_file(maps, kLowLevel, Kind::Points), "50.1\n", "1e308\n"); },
+            kMapHeadline,
+            {map_file_name(kLowLevel, Kind::Points), "prvek „Praha“", "souřadnice 1e+308 je mimo rozsah"});
     refused("latin2_bytes_in_map_file",
             [](const fs::path& maps) {
                 // "Plzeň" as ISO 8859-2 writes it: ň is the byte 0xF2. It stands on line 10.
