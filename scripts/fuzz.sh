@@ -30,7 +30,7 @@ fi
 
 cmake -S "$repo" -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DGEOQUIZ_FUZZ=ON -DBUILD_TESTING=OFF >/dev/null
-cmake --build "$build_dir" -j"$(nproc)" --target fuzz_targets >/dev/null
+cmake --build "$build_dir" -j"${JOBS:-$(nproc)}" --target fuzz_targets >/dev/null
 echo "fuzz: targets built in $build_dir/fuzz"
 $build_only && exit 0
 
