@@ -38,6 +38,18 @@ GeoquizRun::GeoquizRun(TestDisplay& display, std::string journey)
 
 GeoquizRun::~GeoquizRun() {
     if (pid_ > 0 && !exit_status_) kill_and_reap(pid_);
+    // What the program wrote (warnings, sanitizer reports) goes into the test's output as well.
+    std::error_code ec;
+    const fs::path log = artefacts_ / "geoquiz.log";
+    if (pid_ > 0 && fs::file_size(log, ec) > 0 && !ec) {
+        std::FILE* f = std::fopen(log.c_str(), "rb");
+        if (f == nullptr) return;
+        std::fprintf(stderr, "--- the program's output (%s) ---\n", log.c_str());
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) std::fwrite(buffer, 1, n, stderr);
+        std::fprintf(stderr, "\n--- end of the program's output ---\n");
+        std::fclose(f);
+    }
 }
 
 void GeoquizRun::start() {
