@@ -9,8 +9,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
+#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -50,8 +51,8 @@ constexpr Rgb kCyan{0, 255, 255};
 constexpr Rgb kPointsRow{180, 100, 180};
 constexpr Rgb kLinesRow{51, 153, 255};
 constexpr Rgb kPolygonsRow{255, 204, 0};
-constexpr Rgb kRowColours[10] = {{220, 20, 60},  {34, 139, 34},  {70, 130, 180}, {218, 165, 32},  {139, 69, 19},
-                                 {128, 0, 128},  {105, 105, 105}, {210, 105, 30}, {0, 128, 128},   {176, 196, 222}};
+constexpr Rgb kRowColours[10] = {{220, 20, 60}, {34, 139, 34},   {70, 130, 180}, {218, 165, 32}, {139, 69, 19},
+                                 {128, 0, 128}, {105, 105, 105}, {210, 105, 30}, {0, 128, 128},  {176, 196, 222}};
 
 struct Pixel {
     int x = 0;
@@ -124,33 +125,34 @@ std::size_t index_of(const std::vector<std::string>& files, const std::string& f
 
 int menu_entry_top(std::size_t index) { return 70 * static_cast<int>(index); }
 
-// The set editor's layout for a window of w x h.
+// The set editor's layout for a window of w x h (p = 6, t the line thickness, u the outline width).
 struct Form {
-    int t, u;
-    double x1, x2, y0, fw;
+    int t = 1;
+    int u = 1;
+    double x1 = 0, x2 = 0, y0 = 0, fw = 0;
+    int third = 0;     // W / 3: the width of the search results and of the chosen rows
+    int chosen_x = 0;  // left edge of the chosen rows
     Rect name_field, region_field, search_field, new_term, save;
-    int third;
 
     Form(int w, int h) {
         constexpr double p = 6;
-        t = static_cast<int>((static_cast<double>(h) * w / 2073600.0) * 10);
-        if (t == 0) t = 1;
+        t = std::max(1, static_cast<int>((static_cast<double>(h) * w / 2073600.0) * 10));
         u = t / 3 + 1;
         x1 = w / 3.0 + t + p;
         x2 = w / 3.0 + t + 2 * p;
         y0 = 20 + t + p;
         fw = w / 3.0 - 2 * t - 2 * p;
         third = static_cast<int>(w / 3.0);
+        chosen_x = static_cast<int>(2 * w / 3.0 + t + p);
         name_field = {int(x1), int(y0 + 50), int(fw), 50};
         region_field = {int(x1), int(y0 + 150 + 2 * p), int(fw), 50};
         search_field = {int(x1), int(y0 + 250 + 2 * p), int(fw), 50};
         new_term = {int(x1), int(y0 + 310 + 2 * p), int(fw), 60};
         save = {int(x1), int(h - t - p - 100), int(fw), 70};
-        chosen_x = static_cast<int>(2 * w / 3.0 + t + p);
     }
-    int chosen_x;
     [[nodiscard]] Rect chosen_row(int i) const { return {chosen_x, t + 12 + 40 * i, third, t + 24}; }
     [[nodiscard]] Pixel chosen_text(int i) const { return {chosen_x, t + 24 + 40 * i}; }
+    // A field's inside, within its outline.
     [[nodiscard]] static Rect inside(const Rect& r, int border) {
         return {r.x + border, r.y + border, r.w - 2 * border, r.h - 2 * border};
     }
@@ -192,8 +194,8 @@ std::map<std::string, std::string> files_below(const fs::path& dir) {
 
 // The files of `before` are all still there and unchanged except `changed`, and no file appeared
 // but those of `changed` (no temporary left behind either).
-void expect_only_changed(const std::map<std::string, std::string>& before, const std::map<std::string, std::string>& after,
-                         const std::set<std::string>& changed) {
+void expect_only_changed(const std::map<std::string, std::string>& before,
+                         const std::map<std::string, std::string>& after, const std::set<std::string>& changed) {
     for (const auto& [path, content] : before) {
         if (changed.count(path) != 0) continue;
         const auto it = after.find(path);
@@ -249,7 +251,8 @@ protected:
     // Waits for the menu listing `entries` (file order) with every entry at rest.
     Image wait_for_menu(GeoquizRun& app, const std::vector<std::pair<std::size_t, MenuEntry>>& entries) {
         std::string what = "the menu listing";
-        for (const auto& [i, e] : entries) what += " \"" + e.name + "\" / \"" + e.info + "\" as entry " + std::to_string(i);
+        for (const auto& [i, e] : entries)
+            what += " \"" + e.name + "\" / \"" + e.info + "\" as entry " + std::to_string(i);
         return app.wait_for(what, [&](const Image& image) {
             for (const auto& [i, e] : entries)
                 if (!menu_shows(image, i, e, kWhiteBg)) return false;
@@ -269,7 +272,8 @@ protected:
     // --- The quiz screen.
     bool mode_button_reads(const Image& image, const std::string& label) {
         const Font& font = text.quiz_font();
-        return text.shows(image, image.width - text.width(font, label) - 30, image.height - 45, font, label, kButtonFill);
+        return text.shows(image, image.width - text.width(font, label) - 30, image.height - 45, font, label,
+                          kButtonFill);
     }
     bool back_button_shows(const Image& image) {
         const Font& font = text.quiz_font();
@@ -280,7 +284,8 @@ protected:
     static Pixel back_button(const Image& image) { return {image.width - 30, image.height - 77}; }
     // The question in click mode's banner, when exactly one of `names` is shown there.
     std::optional<std::string> banner(const Image& image, const std::vector<std::string>& names) {
-        const std::vector<std::string> found = text.centred(image, image.width / 2, 0, text.quiz_font(), names, kWhiteBg);
+        const std::vector<std::string> found =
+            text.centred(image, image.width / 2, 0, text.quiz_font(), names, kWhiteBg);
         if (found.size() != 1) return std::nullopt;
         return found.front();
     }
@@ -309,13 +314,13 @@ protected:
         const Form f(before.width, before.height);
         app.click(centre(f.search_field).x, centre(f.search_field).y);
         app.type(typed);
-        return app.wait_for("the search \"" + typed + "\" showing \"" + name + "\" alone at (0, 0) in " +
-                                to_string(row_colour),
-                            [&](const Image& image) {
-                                return image.at(f.third - 4, 20) == row_colour &&
-                                       text.shows(image, 0, 0, text.menu_font(), name, row_colour) &&
-                                       image.at(f.third - 4, 60) == kWhiteBg;
-                            });
+        return app.wait_for(
+            "the search \"" + typed + "\" showing \"" + name + "\" alone at (0, 0) in " + to_string(row_colour),
+            [&](const Image& image) {
+                return image.at(f.third - 4, 20) == row_colour &&
+                       text.shows(image, 0, 0, text.menu_font(), name, row_colour) &&
+                       image.at(f.third - 4, 60) == kWhiteBg;
+            });
     }
 
     static std::unique_ptr<TestDisplay> display_;
@@ -324,9 +329,11 @@ protected:
 
 std::unique_ptr<TestDisplay> WindowJourney::display_;
 
-// A click point inside the country `name` (map-surface pixels of the default view) at which no
-// other feature of the map lies within `radius` pixels, so that a press there hits that country only.
-std::optional<Point> lone_point_in(const MapData& map, const std::string& name, const std::function<bool(Point)>& allowed) {
+// A point inside the country `name`, in map-surface pixels of the default view, with no other
+// feature of the map within 16 pixels (or 13, or at least 11) and where `allowed` holds: a press
+// there in test mode hits that country only (the hit radius is 10). Nothing when there is none.
+std::optional<Point> lone_point_in(const MapData& map, const std::string& name,
+                                   const std::function<bool(Point)>& allowed) {
     const MapFeature* target = map[Kind::Polygons].find(name);
     if (target == nullptr) return std::nullopt;
     auto ring = [](const GeometryPart& part) {
@@ -338,10 +345,10 @@ std::optional<Point> lone_point_in(const MapData& map, const std::string& name, 
     const Point c = surface_point((b.min_x + b.max_x) / 2, (b.min_y + b.max_y) / 2);
     std::vector<Point> candidates;
     for (double x = b.min_x * 7 + 900; x <= b.max_x * 7 + 900; x += 1)
-        for (double y = -b.max_y * 7 + 900; y <= -b.min_y * 7 + 900; y += 1) candidates.push_back({std::floor(x), std::floor(y)});
-    std::sort(candidates.begin(), candidates.end(), [&](Point a, Point d) {
-        return std::hypot(a.x - c.x, a.y - c.y) < std::hypot(d.x - c.x, d.y - c.y);
-    });
+        for (double y = -b.max_y * 7 + 900; y <= -b.min_y * 7 + 900; y += 1)
+            candidates.push_back({std::floor(x), std::floor(y)});
+    std::sort(candidates.begin(), candidates.end(),
+              [&](Point a, Point d) { return std::hypot(a.x - c.x, a.y - c.y) < std::hypot(d.x - c.x, d.y - c.y); });
     for (const double radius : {16.0, 13.0, 11.0}) {
         for (const Point p : candidates) {
             if (!allowed(p) || !circle_polygon_collision(p, 1, ring(target->geometry.front()))) continue;
@@ -350,7 +357,8 @@ std::optional<Point> lone_point_in(const MapData& map, const std::string& name, 
                 for (const auto& e : map[kind]) {
                     if (kind == Kind::Polygons && e.name == name) continue;
                     if (kind == Kind::Points) {
-                        alone = alone && !circle_point_collision(p, radius, surface_point(e.feature.point.x, e.feature.point.y));
+                        alone = alone &&
+                                !circle_point_collision(p, radius, surface_point(e.feature.point.x, e.feature.point.y));
                         continue;
                     }
                     for (const GeometryPart& part : e.feature.geometry)
@@ -384,13 +392,15 @@ TEST_F(WindowJourney, StartMenuListsSetsHoverFillsEntryEscapeEnds) {
         const Image hovered = app->wait_for("entry " + std::to_string(i) + " (\"" + e.name + "\") filled with " +
                                                 to_string(kMenuHover) + " under the cursor",
                                             [&](const Image& image) {
-                                                return image.at(290, y + 35) == kMenuHover && image.at(5, y + 5) == kMenuHover &&
+                                                return image.at(290, y + 35) == kMenuHover &&
+                                                       image.at(5, y + 5) == kMenuHover &&
                                                        menu_shows(image, i, e, kMenuHover);
                                             });
         for (const MenuEntry& other : entries) {
             if (other.name == e.name) continue;
             const std::size_t j = index_of(files, other.name + ".json");
-            EXPECT_TRUE(menu_shows(hovered, j, other, kWhiteBg)) << "entry " << j << " is not at rest while " << i << " is hovered";
+            EXPECT_TRUE(menu_shows(hovered, j, other, kWhiteBg))
+                << "entry " << j << " is not at rest while " << i << " is hovered";
             EXPECT_EQ(hovered.at(290, menu_entry_top(j) + 35), kWhiteBg);
         }
         if (i == 0) app->keep(hovered, "menu_hover");
@@ -469,7 +479,8 @@ TEST_F(WindowJourney, QuizClickModeAndTestMode) {
     std::vector<std::string> rows(5);
     Image test = app->wait_for("test mode: \"mód: kvíz\", the grey panel and five names in rows 0 to 4",
                                [&](const Image& image) {
-                                   if (!mode_button_reads(image, "mód: kvíz") || image.at(400, 50) != kGrey) return false;
+                                   if (!mode_button_reads(image, "mód: kvíz") || image.at(400, 50) != kGrey)
+                                       return false;
                                    for (int i = 0; i < 5; ++i) {
                                        const auto label = row_label(image, i, names);
                                        if (!label) return false;
@@ -572,16 +583,18 @@ TEST_F(WindowJourney, QuizNamingModeGradesAnswerWithoutDiacritics) {
     Image naming = app->wait_for("naming mode: \"mód: pojmenuj\", Plzeň marked " + to_string(kNamingMark) +
                                      " and the answer box at rest " + to_string(kAnswerRest),
                                  [&](const Image& image) {
-                                     return mode_button_reads(image, "mód: pojmenuj") && image.at(mark.x, mark.y) == kNamingMark &&
+                                     return mode_button_reads(image, "mód: pojmenuj") &&
+                                            image.at(mark.x, mark.y) == kNamingMark &&
                                             image.at(box.x, box.y) == kAnswerRest;
                                  });
     app->keep(naming, "naming_asked");
 
     const auto answer = [&](const std::string& typed, Rgb verdict, const std::string& name) {
         app->type(typed);
-        const Image shown = app->wait_for("the typed answer \"" + typed + "\" in the answer box", [&](const Image& image) {
-            return !text.centred(image, mw2, 0, text.quiz_font(), {typed}, kAnswerRest).empty();
-        });
+        const Image shown =
+            app->wait_for("the typed answer \"" + typed + "\" in the answer box", [&](const Image& image) {
+                return !text.centred(image, mw2, 0, text.quiz_font(), {typed}, kAnswerRest).empty();
+            });
         app->keep(shown, name + "_typed");
         app->hold_key("Return");
         app->keep(app->wait_for("the answer box " + to_string(verdict) + " after \"" + typed + "\" and Return",
@@ -630,7 +643,8 @@ TEST_F(WindowJourney, SetEditorSavesNewSet) {
         std::string typed, name;
         Rgb colour;
     };
-    const std::vector<Term> terms = {{"pl", "Plzeň", kPointsRow}, {"rak", "Rakousko", kPolygonsRow}, {"dun", "Dunaj", kLinesRow}};
+    const std::vector<Term> terms = {
+        {"pl", "Plzeň", kPointsRow}, {"rak", "Rakousko", kPolygonsRow}, {"dun", "Dunaj", kLinesRow}};
     for (const Term& term : terms) {
         Image found = search(*app, term.typed, term.name, term.colour);
         if (term.name == "Plzeň") app->keep(found, "search_pl");
@@ -656,13 +670,16 @@ TEST_F(WindowJourney, SetEditorSavesNewSet) {
     app->click(dunaj.x, dunaj.y);
     app->move(f.chosen_x - 40, dunaj.y);  // off the list
     app->keep(app->wait_for("the chosen terms Rakousko, Plzeň after a click on Dunaj",
-                            [&](const Image& image) { return chosen_shown(image, {"Rakousko", "Plzeň"}); }),
+                            [&](const Image& image) {
+                                return chosen_shown(image, {"Rakousko", "Plzeň"});
+                            }),
               "chosen_two");
 
     app->click(centre(f.save).x, centre(f.save).y);  // "Uložit"
     const std::vector<std::string> files = listed_set_files(app->maps_dir());
     ASSERT_EQ(files.size(), 4u);
-    std::vector<std::pair<std::size_t, MenuEntry>> entries{{index_of(files, "Muj kviz.json"), entry("Muj kviz", "Evropa", 2)}};
+    std::vector<std::pair<std::size_t, MenuEntry>> entries{
+        {index_of(files, "Muj kviz.json"), entry("Muj kviz", "Evropa", 2)}};
     for (const MenuEntry& e : fixture_entries()) entries.emplace_back(index_of(files, e.name + ".json"), e);
     app->keep(wait_for_menu(*app, entries), "menu_with_new_set");
 
@@ -723,7 +740,8 @@ TEST_F(WindowJourney, TermEditorSavesPointAndLine) {
     // A point at map (-5, 50): window (865, 620) with the map 70 px below the window's top.
     const Pixel point = window_pixel(-5, 50, 0, 70);
     app->click(point.x, point.y);
-    app->wait_for("the cyan vertex at the press", [&](const Image& image) { return image.at(point.x, point.y) == kCyan; });
+    app->wait_for("the cyan vertex at the press",
+                  [&](const Image& image) { return image.at(point.x, point.y) == kCyan; });
     confirm("Bod Alfa", point);
 
     // A line from map (5, 30) to (15, 30), over the sea.
@@ -773,8 +791,9 @@ TEST_F(WindowJourney, TermEditorSavesPointAndLine) {
                                    {"rank", JsonValue(2)},
                                    {"capital", JsonValue(false)}};
     const auto pair = [](double x, double y) { return JsonValue(JsonValue::Array{JsonValue(x), JsonValue(y)}); };
-    JsonValue::Object part{{"points", JsonValue(JsonValue::Array{pair(5.0, 30.0), pair(15.0, 30.0)})},
-                           {"bbox", JsonValue(JsonValue::Array{JsonValue(5.0), JsonValue(30.0), JsonValue(15.0), JsonValue(30.0)})}};
+    JsonValue::Object part{
+        {"points", JsonValue(JsonValue::Array{pair(5.0, 30.0), pair(15.0, 30.0)})},
+        {"bbox", JsonValue(JsonValue::Array{JsonValue(5.0), JsonValue(30.0), JsonValue(15.0), JsonValue(30.0)})}};
     JsonValue::Object line_record{{"geometry", JsonValue(JsonValue::Array{JsonValue(std::move(part))})}};
     for (std::size_t i = 0; i < kLevelsHighFirst.size(); ++i) {
         const std::string_view level = kLevelsHighFirst[i];
@@ -831,11 +850,12 @@ TEST_F(WindowJourney, ScreensFollowTheResizedWindow) {
     wait_for_fixture_menu(*app);
 
     app->resize(900, 700);
-    Image menu = app->wait_for("the menu at 900 x 700: the list frame ending 50 px above the new bottom, \"Nový kvíz\" below it",
-                               [&](const Image& image) {
-                                   return image.width == 900 && image.height == 700 && image.at(315, 647) == kBlackInk &&
-                                          image.at(315, 640) == kWhiteBg && new_set_button_shows(image, kWhiteBg);
-                               });
+    Image menu =
+        app->wait_for("the menu at 900 x 700: the list frame ending 50 px above the new bottom, \"Nový kvíz\" below it",
+                      [&](const Image& image) {
+                          return image.width == 900 && image.height == 700 && image.at(315, 647) == kBlackInk &&
+                                 image.at(315, 640) == kWhiteBg && new_set_button_shows(image, kWhiteBg);
+                      });
     app->keep(menu, "menu_900x700");
     app->move(150, 690);
     app->wait_for("\"Nový kvíz\" filled with (200, 40, 40) under the cursor at the new bottom",
@@ -849,21 +869,22 @@ TEST_F(WindowJourney, ScreensFollowTheResizedWindow) {
     });
 
     app->resize(1200, 940);
-    Image quiz = app->wait_for("the quiz at 1200 x 940: buttons at the new bottom right, the map filling the window, "
-                               "the banner centred",
-                               [&](const Image& image) {
-                                   return image.width == 1200 && image.height == 940 &&
-                                          mode_button_reads(image, "mód: klikni na") && back_button_shows(image) &&
-                                          image.at(1195, 470) == kOcean && image.at(5, 935) == kOcean &&
-                                          banner(image, names).has_value();
-                               });
+    Image quiz = app->wait_for(
+        "the quiz at 1200 x 940: buttons at the new bottom right, the map filling the window, "
+        "the banner centred",
+        [&](const Image& image) {
+            return image.width == 1200 && image.height == 940 && mode_button_reads(image, "mód: klikni na") &&
+                   back_button_shows(image) && image.at(1195, 470) == kOcean && image.at(5, 935) == kOcean &&
+                   banner(image, names).has_value();
+        });
     app->keep(quiz, "quiz_1200x940");
 
     const Pixel back = back_button(quiz);
     app->click(back.x, back.y);
-    app->keep(app->wait_for("the menu at 1200 x 940 with \"Nový kvíz\" at the bottom",
-                            [&](const Image& image) { return image.height == 940 && new_set_button_shows(image, kWhiteBg); }),
-              "menu_1200x940");
+    app->keep(
+        app->wait_for("the menu at 1200 x 940 with \"Nový kvíz\" at the bottom",
+                      [&](const Image& image) { return image.height == 940 && new_set_button_shows(image, kWhiteBg); }),
+        "menu_1200x940");
     app->key("Escape");
     const int status = app->wait_exit();
     EXPECT_TRUE(exited_cleanly(status)) << describe_status(status);

@@ -66,7 +66,8 @@ void GeoquizRun::start() {
 
     const auto deadline = Clock::now() + Millis(10000);
     while (!display_.x.grab(window_)) {
-        if (!running()) throw JourneyError("the program ended before its window showed: " + describe_status(*exit_status_));
+        if (!running())
+            throw JourneyError("the program ended before its window showed: " + describe_status(*exit_status_));
         if (Clock::now() > deadline) throw JourneyError("the program's window did not become viewable within 10 s");
         std::this_thread::sleep_for(Millis(10));
     }

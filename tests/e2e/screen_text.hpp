@@ -18,7 +18,7 @@ public:
     ScreenText();
 
     // The fonts of the screens.
-    [[nodiscard]] const Font& quiz_font() { return text_.font("Arial", 30); }   // quiz, term editor
+    [[nodiscard]] const Font& quiz_font() { return text_.font("Arial", 30); }      // quiz, term editor
     [[nodiscard]] const Font& menu_font() { return text_.font("monospace", 20); }  // menu, editor lists
     [[nodiscard]] const Font& form_font() { return text_.font("monospace", 40); }  // set editor form
 

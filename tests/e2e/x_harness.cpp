@@ -121,8 +121,7 @@ std::string describe_status(int status) {
     return "wait status " + std::to_string(status);
 }
 
-CommandResult run_command(const std::vector<std::string>& argv, const std::vector<std::string>& env,
-                          Millis timeout) {
+CommandResult run_command(const std::vector<std::string>& argv, const std::vector<std::string>& env, Millis timeout) {
     int pipe_fds[2];
     if (::pipe2(pipe_fds, O_CLOEXEC) != 0) throw JourneyError(std::string("pipe: ") + std::strerror(errno));
     SpawnOptions options;
@@ -159,8 +158,8 @@ CommandResult run_command(const std::vector<std::string>& argv, const std::vecto
             open = false;
     }
     ::close(pipe_fds[0]);
-    const auto remaining = std::max<Millis::rep>(
-        0, std::chrono::duration_cast<Millis>(deadline - Clock::now()).count());
+    const auto remaining =
+        std::max<Millis::rep>(0, std::chrono::duration_cast<Millis>(deadline - Clock::now()).count());
     const std::optional<int> status = wait_for_exit(pid, Millis(remaining));
     if (!status) {
         kill_and_reap(pid);
@@ -205,8 +204,9 @@ Xvfb::Xvfb(int width, int height, const fs::path& log) {
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) throw JourneyError(std::string("pipe: ") + std::strerror(errno));
     SpawnOptions options;
-    options.argv = {*program, "-displayfd", "3", "-screen", "0",
-                    std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten", "tcp", "-noreset"};
+    options.argv = {*program,    "-displayfd", "3",
+                    "-screen",   "0",          std::to_string(width) + "x" + std::to_string(height) + "x24",
+                    "-nolisten", "tcp",        "-noreset"};
     options.env = child_environment({}, {});
     options.output = log;
     options.fd3 = fds[1];
@@ -302,7 +302,8 @@ std::optional<Image> XConnection::grab(unsigned long window) {
     for (int y = 0; y < image.height; ++y) {
         Rgb* out = image.pixels.data() + static_cast<std::size_t>(y) * image.width;
         if (fast) {
-            const auto* row = reinterpret_cast<const unsigned char*>(x->data + static_cast<std::ptrdiff_t>(y) * x->bytes_per_line);
+            const auto* row =
+                reinterpret_cast<const unsigned char*>(x->data + static_cast<std::ptrdiff_t>(y) * x->bytes_per_line);
             for (int i = 0; i < image.width; ++i) out[i] = Rgb{row[4 * i + 2], row[4 * i + 1], row[4 * i]};
         } else {
             for (int i = 0; i < image.width; ++i) {

@@ -27,17 +27,17 @@ public:
 // The full path of a program found on PATH.
 std::optional<std::string> find_program(std::string_view name);
 
-// The test's own environment with `name` removed and then the given NAME=value entries added.
-std::vector<std::string> child_environment(const std::vector<std::string>& remove,
-                                           const std::vector<std::string>& add);
+// The test's own environment without the variables named in `remove`, with the NAME=value entries
+// of `add` (replacing any of the same name).
+std::vector<std::string> child_environment(const std::vector<std::string>& remove, const std::vector<std::string>& add);
 
 struct SpawnOptions {
-    std::vector<std::string> argv;          // argv[0] is the program's path
-    std::vector<std::string> env;           // NAME=value
-    std::filesystem::path cwd;              // empty: the test's own
-    std::filesystem::path output;           // stdout and stderr go here; empty: /dev/null
-    int stdout_fd = -1;                     // instead of `output` for stdout when >= 0
-    int fd3 = -1;                           // passed on as the child's descriptor 3 when >= 0
+    std::vector<std::string> argv;  // argv[0] is the program's path
+    std::vector<std::string> env;   // NAME=value
+    std::filesystem::path cwd;      // empty: the test's own
+    std::filesystem::path output;   // stdout and stderr go here; empty: /dev/null
+    int stdout_fd = -1;             // instead of `output` for stdout when >= 0
+    int fd3 = -1;                   // passed on as the child's descriptor 3 when >= 0
 };
 
 // Starts a child process; throws JourneyError when it cannot.
@@ -55,8 +55,7 @@ struct CommandResult {
 };
 // Runs a command to its end. Throws JourneyError when it runs longer than `timeout` (it is killed)
 // or does not exit with status 0.
-CommandResult run_command(const std::vector<std::string>& argv, const std::vector<std::string>& env,
-                          Millis timeout);
+CommandResult run_command(const std::vector<std::string>& argv, const std::vector<std::string>& env, Millis timeout);
 
 // A screenshot: RGB pixels, row by row.
 struct Image {
