@@ -26,8 +26,9 @@
 #include "support/small_maps.hpp"
 #include "support/test_support.hpp"
 
-// Colours in failure messages.
+// Colours and JSON values in failure messages.
 void PrintTo(const Rgb& c, std::ostream* os) { *os << e2e::to_string(c); }
+void PrintTo(const JsonValue& v, std::ostream* os) { *os << to_compact_text(v); }
 
 namespace {
 
