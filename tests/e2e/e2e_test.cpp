@@ -677,6 +677,9 @@ TEST_F(WindowJourney, SetEditorSavesNewSet) {
               "chosen_two");
 
     app->click(centre(f.save).x, centre(f.save).y);  // "Uložit"
+    // The menu that follows the save is built after the file is written; only then is the set
+    // directory listed (while the save runs it may hold a temporary).
+    app->wait_for("a menu after \"Uložit\"", [&](const Image& image) { return new_set_button_shows(image, kWhiteBg); });
     const std::vector<std::string> files = listed_set_files(app->maps_dir());
     ASSERT_EQ(files.size(), 4u);
     std::vector<std::pair<std::size_t, MenuEntry>> entries{
