@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "platform/raster/blend.hpp"
+#include "platform/raster/cell_fill.hpp"
 
 namespace {
 
@@ -181,6 +182,41 @@ struct Bounds {
     double x0, y0, x1, y1;
 };
 
+// Fills go through AGG's clipper into a grid of cells (the same coverage as AGG's rasteriser,
+// without sorting cells); kept across calls like the rasteriser.
+struct FillState {
+    agg::rasterizer_sl_clip_dbl clip;
+    raster::CellFill cells;
+};
+
+FillState& fill_state() {
+    thread_local FillState state;
+    return state;
+}
+
+// The painter as the cell grid's sweep wants it.
+template <bool Alpha>
+struct CellPainter {
+    const Painter<Alpha>& p;
+    [[nodiscard]] std::uint32_t* row(int y) const { return p.row(y); }
+    void cell(std::uint32_t* r, int x, unsigned cover) const { p.blend(r[x], cover); }
+    void span(std::uint32_t* r, int x, int len, unsigned cover) const {
+        std::uint32_t* d = r + x;
+        if (cover >= 255) {
+            raster::fill_span(d, len, p.colour);
+        } else {
+            for (int i = 0; i < len; ++i) d[i] = p.mix(d[i], cover);
+        }
+    }
+};
+
+// A pixel index near a coordinate, kept within [lo, hi] whatever the coordinate's size.
+int pixel_near(double v, int lo, int hi) {
+    if (!(v > lo)) return lo;
+    if (!(v < hi)) return hi;
+    return static_cast<int>(v);
+}
+
 Bounds bounds_of(std::span<const Point> points) {
     Bounds b{points[0].x, points[0].y, points[0].x, points[0].y};
     for (const Point& p : points) {
@@ -194,6 +230,63 @@ Bounds bounds_of(std::span<const Point> points) {
 
 bool misses(const Bounds& b, const Surface& s, double margin) {
     return b.x1 < -margin || b.y1 < -margin || b.x0 > s.width() + margin || b.y0 > s.height() + margin;
+}
+
+// An even-odd anti-aliased fill of a ring with the bounds `b`, on a surface the cell grid fits.
+template <bool Alpha>
+void fill_ring_cells(Surface& s, std::span<const Point> points, const Bounds& b, Rgb colour) {
+    FillState& st = fill_state();
+    const int w = s.width();
+    const int h = s.height();
+    // Every cell lies within a pixel of the ring's bounds (and within the clip box).
+    const int x0 = pixel_near(std::floor(b.x0), -1, w + 1) - 1;
+    const int y0 = pixel_near(std::floor(b.y0), -1, h + 1) - 1;
+    const int x1 = pixel_near(std::floor(b.x1), -1, w + 1) + 1;
+    const int y1 = pixel_near(std::floor(b.y1), -1, h + 1) + 1;
+    st.cells.start(w, h, x0, y0, x1, y1);
+    const std::size_t n = points.size();
+    if (b.x0 >= 0.0 && b.y0 >= 0.0 && b.x1 <= w && b.y1 <= h) {
+        // Nothing to clip: the edges go straight in, as the clipper would pass them.
+        const auto fx = [](double v) { return agg::iround(v * agg::poly_subpixel_scale); };
+        const int sx = fx(points[0].x);
+        const int sy = fx(points[0].y);
+        int px = sx;
+        int py = sy;
+        for (std::size_t i = 1; i < n; ++i) {
+            const int qx = fx(points[i].x);
+            const int qy = fx(points[i].y);
+            st.cells.line(px, py, qx, qy);
+            px = qx;
+            py = qy;
+        }
+        st.cells.line(px, py, sx, sy);
+    } else {
+        // A vertex beyond the same border of the clip box as the vertices before and after it
+        // only moves the cells along that border, whose covers add up the same when its
+        // neighbours are joined directly: such vertices are passed over.
+        const auto code = [w, h](const Point& p) {
+            return (p.x < 0.0 ? 1u : 0u) | (p.x > w ? 2u : 0u) | (p.y < 0.0 ? 4u : 0u) | (p.y > h ? 8u : 0u);
+        };
+        st.clip.clip_box(0, 0, w, h);
+        st.clip.move_to(points[0].x, points[0].y);
+        unsigned kept = code(points[0]);
+        unsigned cur = code(points[1]);
+        for (std::size_t i = 1; i < n; ++i) {
+            const unsigned next = code(points[i + 1 == n ? 0 : i + 1]);
+            if ((kept & cur & next) == 0) {
+                st.clip.line_to(st.cells, points[i].x, points[i].y);
+                kept = cur;
+            }
+            cur = next;
+        }
+        st.clip.line_to(st.cells, points[0].x, points[0].y);
+    }
+    const Painter<Alpha> painter(s, colour);
+    const CellPainter<Alpha> paint{painter};
+    const raster::CellFill::Extent painted = st.cells.sweep<raster::CellFill::Rule::EvenOdd>(paint);
+    if constexpr (Alpha) {
+        if (!painted.empty()) s.mark_dirty(painted.x0, painted.y0, painted.x1 + 1, painted.y1 + 1);
+    }
 }
 
 // ---- one-pixel lines -------------------------------------------------------------------
@@ -450,7 +543,15 @@ void Canvas::rect_outline(const Rect& rect, int width, Rgb colour) {
 
 void Canvas::fill_polygon(std::span<const Point> points, Rgb colour) {
     if (points.size() < 3 || !target_.valid()) return;
-    if (misses(bounds_of(points), target_, 1.0)) return;
+    const Bounds b = bounds_of(points);
+    if (misses(b, target_, 1.0)) return;
+    if (raster::CellFill::fits(target_.width(), target_.height())) {
+        if (target_.kind() == Surface::Kind::Alpha)
+            fill_ring_cells<true>(target_, points, b, colour);
+        else
+            fill_ring_cells<false>(target_, points, b, colour);
+        return;
+    }
     RasterState& st = raster_state();
     start(st.ras, target_, agg::fill_even_odd);
     st.ras.move_to_d(points[0].x, points[0].y);
