@@ -4,7 +4,10 @@ set -euo pipefail
 cd "$(dirname "$0")"
 scripts/deps.sh test
 BUILD_DIR="${BUILD_DIR:-$PWD/build-test}"
-cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# The fuzz targets (clang), which the suite runs for a few seconds each.
+FUZZ_BUILD_DIR="${FUZZ_BUILD_DIR:-$PWD/build-fuzz}" scripts/fuzz.sh --build-only
+cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DGEOQUIZ_FUZZ_BUILD_DIR="${FUZZ_BUILD_DIR:-$PWD/build-fuzz}" >/dev/null
 cmake --build "$BUILD_DIR" -j"$(nproc)"
 
 # The real world map for the tests that check the generated data (the npm sources go into the build tree).

@@ -6,7 +6,8 @@ set -euo pipefail
 want=(cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev libagg-dev libsimdjson-dev libicu-dev
       libfontconfig-dev zlib1g-dev fonts-liberation2 fonts-dejavu-core tzdata iso-codes)
 if [ "${1:-run}" = test ]; then
-  want+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool imagemagick clang libclang-rt-14-dev)
+  want+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool imagemagick libx11-dev libpng-dev
+         clang libclang-rt-14-dev)
 fi
 command -v npm >/dev/null 2>&1 || want+=(npm)
 
