@@ -52,6 +52,16 @@ struct Painter {
             d = mix(d, cover);
     }
 
+    // Two pixels at once, each as blend() would paint it.
+    void blend_pair(std::uint32_t& d0, std::uint32_t& d1, std::uint32_t c0, std::uint32_t c1) const {
+        if constexpr (Alpha) {
+            blend(d0, c0);
+            blend(d1, c1);
+        } else {
+            raster::blend_pair_keep_alpha(d0, d1, colour, c0, c1);
+        }
+    }
+
     // A pixel that may lie off the surface.
     void plot(int x, int y, std::uint32_t cover) const {
         if (static_cast<unsigned>(x) < static_cast<unsigned>(width) && static_cast<unsigned>(y) < static_cast<unsigned>(height))
@@ -365,6 +375,30 @@ void wu_run(const Painter<Alpha>& p, double x0, double y0, double x1, double y1,
     // The minor coordinate in 16.16 fixed point; clipping keeps it small.
     std::int64_t fy = round_small((y0 + grad * (xa - x0)) * 65536.0);
     const std::int64_t fg = round_small(grad * 65536.0);
+    // The minor coordinate runs monotonically, so its ends bound it: where the whole run and both
+    // pixels of every column lie on the surface, the pixels need no test of their own.
+    const int m_first = static_cast<int>(fy >> 16);
+    const int m_last = static_cast<int>((fy + fg * (xb - xa)) >> 16);
+    const int major_size = Steep ? p.height : p.width;
+    const int minor_size = Steep ? p.width : p.height;
+    if (xa >= 0 && xb < major_size && std::min(m_first, m_last) >= 0 && std::max(m_first, m_last) + 1 < minor_size) {
+        if constexpr (Steep) {
+            std::uint32_t* r = p.row(xa);
+            for (int x = xa; x <= xb; ++x, fy += fg, r += p.stride) {
+                const int m = static_cast<int>(fy >> 16);
+                const auto f = static_cast<std::uint32_t>((fy >> 8) & 0xFF);
+                p.blend_pair(r[m], r[m + 1], 255 - f, f);
+            }
+        } else {
+            for (int x = xa; x <= xb; ++x, fy += fg) {
+                const int m = static_cast<int>(fy >> 16);
+                const auto f = static_cast<std::uint32_t>((fy >> 8) & 0xFF);
+                std::uint32_t* q = p.row(m) + x;
+                p.blend_pair(q[0], q[p.stride], 255 - f, f);
+            }
+        }
+        return;
+    }
     for (int x = xa; x <= xb; ++x, fy += fg) {
         const int m = static_cast<int>(fy >> 16);
         const auto f = static_cast<std::uint32_t>((fy >> 8) & 0xFF);

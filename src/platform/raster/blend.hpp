@@ -35,6 +35,33 @@ constexpr std::uint32_t blend_keep_alpha(std::uint32_t dst, std::uint32_t src, s
     return (dst & 0xFF000000u) | rb | (g << 8);
 }
 
+// Two pixels of an opaque target each painted with `colour` (alpha 255) at its own coverage, as
+// one pixel at a time would be: coverage 255 gives the colour, 0 leaves the pixel, anything
+// between blends as blend_keep_alpha. The channels of both go through one vector.
+inline void blend_pair_keep_alpha(std::uint32_t& d0, std::uint32_t& d1, std::uint32_t colour, std::uint32_t a0,
+                                  std::uint32_t a1) {
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i d = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(d0)), _mm_cvtsi32_si128(static_cast<int>(d1)));
+    const __m128i c = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(colour)), zero);
+    const __m128i a = _mm_set_epi16(static_cast<short>(a1), static_cast<short>(a1), static_cast<short>(a1),
+                                    static_cast<short>(a1), static_cast<short>(a0), static_cast<short>(a0),
+                                    static_cast<short>(a0), static_cast<short>(a0));
+    const __m128i na = _mm_sub_epi16(_mm_set1_epi16(255), a);
+    __m128i v = _mm_add_epi16(_mm_mullo_epi16(c, a), _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), na));
+    v = _mm_add_epi16(v, _mm_set1_epi16(128));
+    v = _mm_srli_epi16(_mm_add_epi16(v, _mm_srli_epi16(v, 8)), 8);
+    const __m128i rgb = _mm_packus_epi16(v, zero);
+    const std::uint32_t r0 = static_cast<std::uint32_t>(_mm_cvtsi128_si32(rgb));
+    const std::uint32_t r1 = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(rgb, 4)));
+    d0 = (r0 & 0x00FFFFFFu) | (a0 >= 255 ? 0xFF000000u : d0 & 0xFF000000u);
+    d1 = (r1 & 0x00FFFFFFu) | (a1 >= 255 ? 0xFF000000u : d1 & 0xFF000000u);
+#else
+    d0 = a0 >= 255 ? colour : a0 == 0 ? d0 : blend_keep_alpha(d0, colour, a0);
+    d1 = a1 >= 255 ? colour : a1 == 0 ? d1 : blend_keep_alpha(d1, colour, a1);
+#endif
+}
+
 // Colour `src` (alpha ignored) with coverage `a` painted over a straight-alpha pixel.
 // Over transparent it gives the colour with alpha `a`; over opaque it equals blend_keep_alpha.
 inline std::uint32_t blend_over(std::uint32_t dst, std::uint32_t src, std::uint32_t a) {
