@@ -336,6 +336,7 @@ public:
             measure_startup();
         }
         measure_floor();
+        measure_loop_clear();
         ScreenResults quiz = measure_quiz_frames();
         ScreenResults editor = measure_editor_frames();
         print_frames(quiz);
@@ -434,7 +435,29 @@ private:
         figures_.add(base + "ratio", v.stats.median / floor_.median, "x");
     }
 
-    // One frame of the main loop for the quiz screen: the white window, then its update.
+    // What the frame loop does before a screen's update: the text cache's turn, the window
+    // cleared to white. Not part of the screen's frame; measure_loop_clear() times it.
+    void loop_frame_start() {
+        text_.begin_frame();
+        window_.surface().fill(kWhite);
+    }
+
+    void measure_loop_clear() {
+        const int n = std::max(o_.frames * 3, 10);
+        std::vector<double> t;
+        for (int i = -warmup(); i < n; ++i) {
+            const auto t0 = Clock::now();
+            loop_frame_start();
+            const auto t1 = Clock::now();
+            if (i >= 0) t.push_back(ms_between(t0, t1));
+        }
+        const Stats s = stats_of(t);
+        std::printf("  (the frame loop clears the window to white before each screen's update: median %.3f ms, not\n"
+                    "   counted in the screens' frames below)\n", s.median);
+        figures_.add("loop_clear.median", s.median, "ms");
+    }
+
+    // One frame of the quiz screen: its update (the loop's clear before it is not timed).
     ScreenResults measure_quiz_frames() {
         ScreenResults r{"quiz", "Quiz screen, click mode", kQuizHighScale, {}};
         ManualInput input;
@@ -445,13 +468,10 @@ private:
             for (std::size_t p : places_) {
                 set_view(quiz.view, scale, kPlaces[p]);
                 input.cursor_pos = view_centre_on_window(quiz.view);
-                const Stats s = time_frames(
-                    [&] {
-                        text_.begin_frame();
-                        window_.surface().fill(kWhite);
-                        quiz.update();
-                    },
-                    [&] { set_view(quiz.view, scale, kPlaces[p]); });
+                const Stats s = time_frames([&] { quiz.update(); }, [&] {
+                    set_view(quiz.view, scale, kPlaces[p]);
+                    loop_frame_start();
+                });
                 r.views.push_back({p, scale, level_at(scale, r.high_scale), s});
                 add_view_figures(r, r.views.back());
                 dump_window(r, r.views.back());
@@ -479,13 +499,10 @@ private:
                                             editor.unscale_point({m.x + 150, m.y - 150}),
                                             editor.unscale_point({m.x + 220, m.y + 60}),
                                             editor.unscale_point({m.x - 40, m.y + 130})};
-                const Stats s = time_frames(
-                    [&] {
-                        text_.begin_frame();
-                        window_.surface().fill(kWhite);
-                        (void)editor.update();
-                    },
-                    [&] { set_view(editor.view, scale, kPlaces[p]); });
+                const Stats s = time_frames([&] { (void)editor.update(); }, [&] {
+                    set_view(editor.view, scale, kPlaces[p]);
+                    loop_frame_start();
+                });
                 r.views.push_back({p, scale, level_at(scale, r.high_scale), s});
                 add_view_figures(r, r.views.back());
                 dump_window(r, r.views.back());

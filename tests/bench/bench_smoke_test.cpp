@@ -73,8 +73,8 @@ std::map<std::string, std::string> figure_lines(const std::string& out) {
 std::map<std::string, std::string> expected_smoke_figures() {
     std::map<std::string, std::string> e{
         {"load.size", "MB"},    {"load.time", "s"},     {"load.throughput", "MB/s"}, {"load.peak_memory", "MB"},
-        {"floor.median", "ms"}, {"floor.p99", "ms"},    {"save_term.point", "s"},    {"save_term.line", "s"},
-        {"save_term.area", "s"},
+        {"floor.median", "ms"}, {"floor.p99", "ms"},    {"loop_clear.median", "ms"}, {"save_term.point", "s"},
+        {"save_term.line", "s"},  {"save_term.area", "s"},
     };
     // Every reachable scale, 5.0 to 283.47, at the two views of a smoke run.
     const std::array<const char*, 13> scales{"5.00",  "7.00",  "9.80",   "13.72",  "19.21",  "26.89", "37.65",
