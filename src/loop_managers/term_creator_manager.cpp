@@ -156,11 +156,22 @@ std::pair<bool, ChangeFlags> Term_Creator_Manager::update() {
     // 5. The preview.
     draw_preview(c);
 
-    // 6. The bar: the whole window; the map surface covers it from y 70 down at the end.
+    // 6. The bar: the whole window. The map surface, placed at the end, covers it from y 70
+    //    down, so only what it leaves uncovered is filled now, and the rest when the map is not
+    //    placed (step 9); steps 7 to 9 draw above y 70.
     Surface& window = env_.window.surface();
-    window.fill(kBarColour);
     Canvas canvas(window);
     const int w = window.width();
+    const int h = window.height();
+    const int cx0 = std::clamp(view.screen_offset[0], 0, w);
+    const int cy0 = std::clamp(view.screen_offset[1], 0, h);
+    const int cx1 = std::clamp(view.screen_offset[0] + view.draw_surface.width(), cx0, w);
+    const int cy1 = std::clamp(view.screen_offset[1] + view.draw_surface.height(), cy0, h);
+    const Rect covered{cx0, cy0, cx1 - cx0, cy1 - cy0};
+    canvas.fill_rect(Rect{0, 0, w, covered.y}, kBarColour);
+    canvas.fill_rect(Rect{0, covered.y + covered.h, w, h - covered.y - covered.h}, kBarColour);
+    canvas.fill_rect(Rect{0, covered.y, covered.x, covered.h}, kBarColour);
+    canvas.fill_rect(Rect{covered.x + covered.w, covered.y, w - covered.x - covered.w, covered.h}, kBarColour);
 
     // 7. The typed name, centred.
     if (input_capture.get_text() != term_name) {
@@ -189,8 +200,10 @@ std::pair<bool, ChangeFlags> Term_Creator_Manager::update() {
     constexpr std::string_view kBack = "zpět";
     const int back_lw = env_.text.render(font, kBack, kBlack).width();
     const int back_x = w - back_lw - 40;
-    if (draw_framed_button(canvas, env_.text, font, in, standard_label_button(back_x, 10, back_lw, kBack)))
+    if (draw_framed_button(canvas, env_.text, font, in, standard_label_button(back_x, 10, back_lw, kBack))) {
+        canvas.fill_rect(covered, kBarColour);
         return {false, changes};
+    }
 
     // 10. The overlay onto the map surface, the map surface onto the window.
     composite_overlay(view);

@@ -309,6 +309,22 @@ TEST_F(TermEditorTest, PreviewShowsDotOutlineAndLineToTheCursor) {
     EXPECT_EQ(pixel(400, 30), kBar) << "the bar";
 }
 
+TEST_F(TermEditorTest, TheBarIsAboveTheMapAndFillsTheWholeWindowInTheFrameThatLeaves) {
+    input.cursor_pos = {400, 300};
+    frame();
+    for (int x : {0, 400, 799}) {
+        EXPECT_EQ(pixel(x, 69), kBar) << x;
+        EXPECT_EQ(pixel(x, 70), kSea) << x << ": the map from y 70 down";
+        EXPECT_EQ(pixel(x, 599), kSea) << x;
+    }
+    // "zpět" returns before the map is placed: the bar colour everywhere, not the loop's white.
+    input.cursor_pos = back_button();
+    input.left = true;
+    ASSERT_FALSE(frame().first);
+    for (int y : {69, 70, 300, 599})
+        for (int x : {0, 400, 799}) EXPECT_EQ(pixel(x, y), kBar) << x << "," << y;
+}
+
 TEST_F(TermEditorTest, OneVertexIsSavedAsAPointInAllThreeLevels) {
     frame(typed("P"));
     frame(typed("l"));
