@@ -196,10 +196,15 @@ TEST_F(BenchSmoke, TinyMapsGiveEveryFigureAndStayUntouched) {
     expect_smoke_run(maps, dir.path());
 }
 
+// The generated world map: the repository's maps, or those that test.sh makes in the build tree.
 TEST_F(BenchSmoke, RealMapsGiveEveryFigureAndStayUntouched) {
-    const fs::path maps = fs::path(GEOQUIZ_SOURCE_DIR) / "maps";
-    if (!fs::exists(maps / "terms.json")) GTEST_SKIP() << "no generated maps in " << maps;
-    expect_smoke_run(maps, dir.path());
+    for (const fs::path& maps : {fs::path(GEOQUIZ_SOURCE_DIR) / "maps", fs::path(GEOQUIZ_BINARY_DIR) / "maps"}) {
+        if (!fs::exists(maps / "terms.json")) continue;
+        SCOPED_TRACE(maps.string());
+        expect_smoke_run(maps, dir.path());
+        return;
+    }
+    GTEST_SKIP() << "no generated maps in " << GEOQUIZ_SOURCE_DIR << "/maps or " << GEOQUIZ_BINARY_DIR << "/maps";
 }
 
 TEST_F(BenchSmoke, BadMapsAreReportedWithoutFigures) {
