@@ -335,10 +335,13 @@ public:
         } else {
             measure_startup();
         }
-        measure_floor();
-        measure_loop_clear();
+        floor_burst();
         ScreenResults quiz = measure_quiz_frames();
+        floor_burst();
         ScreenResults editor = measure_editor_frames();
+        floor_burst();
+        print_floor();
+        measure_loop_clear();
         print_frames(quiz);
         print_frames(editor);
         print_worst(quiz);
@@ -391,12 +394,13 @@ private:
         load_mbps_ = mb / load_s_;
     }
 
-    // Fill the map surface, clear and composite the empty overlay, place the map surface.
-    void measure_floor() {
-        Viewport view(window_, high_, medium_, low_, kQuizHighScale);
-        const int n = std::max(o_.frames * 3, 10);
-        std::vector<double> t;
-        t.reserve(static_cast<std::size_t>(n));
+    // Fill the map surface, clear and composite the empty overlay, place the map surface. Taken in
+    // bursts before, between and after the screens' frames, so that the floor sees the same
+    // machine as they do; the median is over all of them.
+    void floor_burst() {
+        if (!floor_view_) floor_view_ = std::make_unique<Viewport>(window_, high_, medium_, low_, kQuizHighScale);
+        Viewport& view = *floor_view_;
+        const int n = std::max(o_.frames, 10);
         for (int i = -warmup(); i < n; ++i) {
             const auto t0 = Clock::now();
             view.draw_surface.fill(kSeaColour);
@@ -404,11 +408,18 @@ private:
             composite_overlay(view);
             place_map_surface(view);
             const auto t1 = Clock::now();
-            if (i >= 0) t.push_back(ms_between(t0, t1));
+            if (i >= 0) floor_samples_.push_back(ms_between(t0, t1));
         }
-        floor_ = stats_of(t);
-        std::printf("\nEmpty frame, the floor (fill the map surface, composite, place on the window; %d frames)\n", n);
-        std::printf("  median %.3f ms, p99 %.3f ms\n", floor_.median, floor_.p99);
+        floor_ = stats_of(floor_samples_);
+        floor_bursts_.push_back(stats_of(std::vector<double>(floor_samples_.end() - n, floor_samples_.end())).median);
+    }
+
+    void print_floor() {
+        std::printf("\nEmpty frame, the floor (fill the map surface, composite, place on the window; %zu frames in %zu bursts)\n",
+                    floor_samples_.size(), floor_bursts_.size());
+        std::printf("  median %.3f ms, p99 %.3f ms (burst medians", floor_.median, floor_.p99);
+        for (double b : floor_bursts_) std::printf(" %.3f", b);
+        std::printf(")\n");
         figures_.add("floor.median", floor_.median, "ms");
         figures_.add("floor.p99", floor_.p99, "ms");
     }
@@ -453,7 +464,7 @@ private:
         }
         const Stats s = stats_of(t);
         std::printf("  (the frame loop clears the window to white before each screen's update: median %.3f ms, not\n"
-                    "   counted in the screens' frames below)\n", s.median);
+                    "   counted in the screens' frames)\n", s.median);
         figures_.add("loop_clear.median", s.median, "ms");
     }
 
@@ -473,7 +484,6 @@ private:
                     loop_frame_start();
                 });
                 r.views.push_back({p, scale, level_at(scale, r.high_scale), s});
-                add_view_figures(r, r.views.back());
                 dump_window(r, r.views.back());
             }
         }
@@ -504,7 +514,6 @@ private:
                     loop_frame_start();
                 });
                 r.views.push_back({p, scale, level_at(scale, r.high_scale), s});
-                add_view_figures(r, r.views.back());
                 dump_window(r, r.views.back());
             }
         }
@@ -520,7 +529,8 @@ private:
             throw std::runtime_error("cannot write " + file.string() + ": " + SDL_GetError());
     }
 
-    void print_frames(const ScreenResults& r) const {
+    void print_frames(const ScreenResults& r) {
+        for (const ViewResult& v : r.views) add_view_figures(r, v);
         std::printf("\n%s: ms per frame, median / p99, and the median in floors (x)\n", r.title);
         std::printf("  scale lvl");
         for (std::size_t p : places_) std::printf(" | %-21s", kPlaces[p].name);
@@ -710,6 +720,9 @@ private:
     MapData medium_;
     MapData low_;
     Stats floor_;
+    std::vector<double> floor_samples_;
+    std::unique_ptr<Viewport> floor_view_;  // the empty frame's surfaces, the same for every burst
+    std::vector<double> floor_bursts_;
     long peak_kb_ = 0;
     std::uintmax_t json_bytes_ = 0;
     double load_s_ = 0.0;
