@@ -257,7 +257,7 @@ void fill_ring_cells(Surface& s, std::span<const Point> points, const Bounds& b,
     const std::size_t n = points.size();
     if (b.x0 >= 0.0 && b.y0 >= 0.0 && b.x1 <= w && b.y1 <= h) {
         // Nothing to clip: the edges go straight in, as the clipper would pass them.
-        const auto fx = [](double v) { return agg::iround(v * agg::poly_subpixel_scale); };
+        const auto fx = [](double v) { return agg::iround(v * raster::CellFill::kSubpixelScale); };
         const int sx = fx(points[0].x);
         const int sy = fx(points[0].y);
         int px = sx;
