@@ -8,6 +8,7 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -362,7 +363,7 @@ private:
     void print_header() const {
         std::printf("geoquiz benchmark: maps %s, window %d x %d, %d frames per view%s\n", o_.maps.c_str(),
                     kWindowWidth, kWindowHeight, o_.frames, o_.smoke ? " (smoke run)" : "");
-        std::printf("CPU: %s (one thread)\n", cpu_model().c_str());
+        std::printf("CPU: %s (one thread, kept on processor %d)\n", cpu_model().c_str(), sched_getcpu());
     }
 
     void measure_startup() {
@@ -791,6 +792,14 @@ int main(int argc, char** argv) {
     try {
         if (o.load_only) return run_load_only(o);
 
+        // One core: the run stays on the processor it started on, so that no migration empties
+        // its caches between frames.
+        if (const int cpu = sched_getcpu(); cpu >= 0) {
+            cpu_set_t one;
+            CPU_ZERO(&one);
+            CPU_SET(cpu, &one);
+            (void)sched_setaffinity(0, sizeof one, &one);
+        }
         setenv("SDL_VIDEODRIVER", "dummy", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
