@@ -13,7 +13,10 @@ jobs="${JOBS:-$(nproc)}"
 maps="$repo/maps"
 
 "$repo/scripts/deps.sh" run
-cmake -S "$repo" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+# A new build directory gets no tests; an existing one keeps its own choice.
+testing=()
+[ -f "$build_dir/CMakeCache.txt" ] || testing=(-DBUILD_TESTING=OFF)
+cmake -S "$repo" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release "${testing[@]}" >/dev/null
 cmake --build "$build_dir" -j"$jobs" --target geoquiz_bench >/dev/null
 if [ ! -d "$maps" ]; then
   BUILD_DIR="$build_dir" "$repo/scripts/make_maps.sh"
