@@ -27,7 +27,7 @@ namespace ondemand = simdjson::ondemand;
 
 namespace {
 
-std::string os_reason(int error) { return std::system_category().message(error); }
+std::string os_reason(int error) { return os_error_text(error); }
 
 std::string data_error_message(const fs::path& path, const std::string& problem) {
     std::string message = "Soubor " + path.string();
@@ -38,6 +38,29 @@ std::string data_error_message(const fs::path& path, const std::string& problem)
 }
 
 }  // namespace
+
+std::string os_error_text(int error) {
+    switch (error) {
+        case ENOENT: return "soubor nebo adresář neexistuje";
+        case EACCES:
+        case EPERM: return "přístup odepřen";
+        case EISDIR: return "je to adresář";
+        case ENOTDIR: return "část cesty není adresář";
+        case EEXIST: return "soubor už existuje";
+        case ENOSPC: return "na disku není místo";
+        case EDQUOT: return "překročena disková kvóta";
+        case EROFS: return "systém souborů je jen pro čtení";
+        case EFBIG: return "soubor je příliš velký";
+        case ENAMETOOLONG: return "název je příliš dlouhý";
+        case EMFILE:
+        case ENFILE: return "příliš mnoho otevřených souborů";
+        case EIO: return "chyba vstupu nebo výstupu";
+        case EBUSY: return "soubor je používán";
+        case EXDEV: return "přejmenování mezi systémy souborů nelze";
+        case EINVAL: return "neplatný argument";
+        default: return std::system_category().message(error);
+    }
+}
 
 DataError::DataError(const fs::path& path, const std::string& problem)
     : std::runtime_error(data_error_message(path, problem)), path_(path), problem_(problem) {}

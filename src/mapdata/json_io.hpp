@@ -31,6 +31,9 @@ private:
     std::filesystem::path path_;
 };
 
+// The reason of an operating-system error, in Czech where the error is a common one.
+std::string os_error_text(int error);
+
 // Parses any valid JSON text (UTF-8), decoding every escape. Integers that fit 64 bits stay
 // integers, other numbers are doubles; a larger integer is an error. Throws std::runtime_error
 // with a Czech description and, where it can be found, the line of the fault.

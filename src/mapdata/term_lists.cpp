@@ -165,7 +165,7 @@ std::vector<SetFile> list_learning_sets(const fs::path& maps_dir, std::vector<st
     std::error_code ec;
     fs::directory_iterator it(directory, ec);
     if (ec) {
-        warnings.push_back("Adresář " + directory.string() + " nelze číst: " + ec.message());
+        warnings.push_back("Adresář " + directory.string() + " nelze číst: " + os_error_text(ec.value()));
         return sets;
     }
     for (; it != fs::directory_iterator(); it.increment(ec)) {
@@ -179,7 +179,7 @@ std::vector<SetFile> list_learning_sets(const fs::path& maps_dir, std::vector<st
             warnings.push_back(std::string(e.what()) + " (sada vynechána)");
         }
     }
-    if (ec) warnings.push_back("Adresář " + directory.string() + " nelze dočíst: " + ec.message());
+    if (ec) warnings.push_back("Adresář " + directory.string() + " nelze dočíst: " + os_error_text(ec.value()));
     return sets;
 }
 

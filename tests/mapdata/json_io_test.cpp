@@ -298,14 +298,14 @@ TEST(ReadFile, ReadsBytesAndNamesFileOnFailure) {
         read_file(missing);
         ADD_FAILURE();
     } catch (const DataError& e) {
-        EXPECT_EQ(std::string(e.what()), "Soubor " + missing.string() + " nelze přečíst: No such file or directory");
+        EXPECT_EQ(std::string(e.what()), "Soubor " + missing.string() + " nelze přečíst: soubor nebo adresář neexistuje");
         EXPECT_EQ(e.path(), missing);
     }
     try {
         read_file(dir.path());
         ADD_FAILURE();
     } catch (const DataError& e) {
-        EXPECT_EQ(std::string(e.what()), "Soubor " + dir.path().string() + " nelze přečíst: Is a directory");
+        EXPECT_EQ(std::string(e.what()), "Soubor " + dir.path().string() + " nelze přečíst: je to adresář");
     }
 }
 
@@ -351,7 +351,7 @@ TEST(WriteFileAtomically, ReadOnlyDirectoryLeavesOldFileIntact) {
             write_file_atomically(path, "new content");
             ADD_FAILURE() << "the write was not refused";
         } catch (const WriteError& e) {
-            EXPECT_EQ(std::string(e.what()), "Soubor " + path.string() + " nelze zapsat: Permission denied");
+            EXPECT_EQ(std::string(e.what()), "Soubor " + path.string() + " nelze zapsat: přístup odepřen");
             EXPECT_EQ(e.path(), path);
         }
     }
@@ -381,7 +381,7 @@ TEST(WriteFileAtomically, FailedWriteMidwayLeavesOldFileAndNoTemporary) {
     ::setrlimit(RLIMIT_FSIZE, &old_limit);
     std::signal(SIGXFSZ, old_handler);
     EXPECT_TRUE(refused);
-    EXPECT_EQ(message, "Soubor " + path.string() + " nelze zapsat: File too large");
+    EXPECT_EQ(message, "Soubor " + path.string() + " nelze zapsat: soubor je příliš velký");
     EXPECT_EQ(read_test_file(path), "old content");
     EXPECT_EQ(entry_names(dir.path()), std::vector<std::string>{"big.json"});
 }
@@ -398,7 +398,7 @@ TEST(WriteFileAtomically, OtherRefusals) {
         write_file_atomically(dir / "nowhere" / "a.json", "x");
         ADD_FAILURE();
     } catch (const WriteError& e) {
-        EXPECT_NE(std::string(e.what()).find("No such file or directory"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("soubor nebo adresář neexistuje"), std::string::npos) << e.what();
     }
 }
 

@@ -188,7 +188,7 @@ struct BadFileCase {
 
 TEST(LoadKindMap, BadFilesGiveDataErrorNamingTheFile) {
     const BadFileCase cases[] = {
-        {"missing file", Kind::Points, std::nullopt, " nelze přečíst: No such file or directory"},
+        {"missing file", Kind::Points, std::nullopt, " nelze přečíst: soubor nebo adresář neexistuje"},
         {"truncated", Kind::Points, R"({"Praha": {"geometry": [14.4, 50.1], "ra)", ": neplatný JSON"},
         {"not JSON", Kind::Points, "Praha 14.4 50.1", ": neplatný JSON"},
         {"invalid UTF-8", Kind::Points, "{\"Praha\xff\": {}}", ": neplatný JSON (řádek 1): neplatné kódování UTF-8"},

@@ -94,12 +94,12 @@ TEST_F(ScreenFaults, RefusedSetSavesShowWhyKeepTheSetAndChangeNothing) {
     const SetSaveCase cases[] = {
         {"read-only set directory",
          [](const fs::path& maps) { ASSERT_EQ(::chmod((maps / "learning_sets").c_str(), 0555), 0); }, "Nový kvíz", true,
-         {"Kvíz nebyl uložen.", "maps/learning_sets/Nový kvíz.json", "Permission denied"}},
+         {"Kvíz nebyl uložen.", "maps/learning_sets/Nový kvíz.json", "přístup odepřen"}},
         {"no set directory", [](const fs::path& maps) { fs::remove_all(maps / "learning_sets"); }, "Nový kvíz", false,
-         {"Kvíz nebyl uložen.", "maps/learning_sets/Nový kvíz.json", "No such file or directory"}},
+         {"Kvíz nebyl uložen.", "maps/learning_sets/Nový kvíz.json", "soubor nebo adresář neexistuje"}},
         {"a directory under the set's file name",
          [](const fs::path& maps) { fs::create_directory(maps / "learning_sets" / "Složka.json"); }, "Složka", false,
-         {"Kvíz nebyl uložen.", "maps/learning_sets/Složka.json", "Is a directory"}},
+         {"Kvíz nebyl uložen.", "maps/learning_sets/Složka.json", "je to adresář"}},
         {"a slash in the name", [](const fs::path&) {}, "Evropa/Asie", false, {"Kvíz nebyl uložen", "„/“"}},
         {"a backslash in the name", [](const fs::path&) {}, "C:\\kvíz", false, {"Kvíz nebyl uložen", "„\\“"}},
     };
@@ -172,7 +172,7 @@ TEST_F(ScreenFaults, RefusedTermSavesShowWhyKeepTheDrawingAndChangeNothing) {
          [](const fs::path& maps) { write_test_file(map_file_path(maps, kLowLevel, Kind::Points), "{\"Praha\": "); },
          false, {"Pojem nebyl uložen.", "maps/Low_quality/cities.json", "neplatný JSON"}},
         {"a level's file missing", [](const fs::path& maps) { fs::remove(map_file_path(maps, kMediumLevel, Kind::Points)); },
-         false, {"Pojem nebyl uložen.", "maps/Medium_quality/cities.json", "No such file or directory"}},
+         false, {"Pojem nebyl uložen.", "maps/Medium_quality/cities.json", "soubor nebo adresář neexistuje"}},
         {"a level's file an array",
          [](const fs::path& maps) { write_test_file(map_file_path(maps, kHighLevel, Kind::Points), "[1, 2]"); }, false,
          {"Pojem nebyl uložen.", "maps/High_quality/cities.json", "nejde o objekt"}},
@@ -181,7 +181,7 @@ TEST_F(ScreenFaults, RefusedTermSavesShowWhyKeepTheDrawingAndChangeNothing) {
              fs::remove(map_file_path(maps, kLowLevel, Kind::Points));
              fs::create_directory(map_file_path(maps, kLowLevel, Kind::Points));
          },
-         false, {"Pojem nebyl uložen.", "maps/Low_quality/cities.json", "Is a directory"}},
+         false, {"Pojem nebyl uložen.", "maps/Low_quality/cities.json", "je to adresář"}},
         {"the catalogue not JSON", [](const fs::path& maps) { write_test_file(maps / "terms.json", "{\"points\": [\"Pra"); },
          false, {"Pojem nebyl uložen.", "maps/terms.json", "neplatný JSON"}},
         {"the catalogue's kind not a list",
@@ -189,7 +189,7 @@ TEST_F(ScreenFaults, RefusedTermSavesShowWhyKeepTheDrawingAndChangeNothing) {
          {"Pojem nebyl uložen.", "maps/terms.json", "„points“ musí být seznam textů"}},
         {"a read-only level directory",
          [](const fs::path& maps) { ASSERT_EQ(::chmod((maps / "Medium_quality").c_str(), 0555), 0); }, true,
-         {"Pojem nebyl uložen.", "maps/Medium_quality/cities.json", "nelze zapsat", "Permission denied"}},
+         {"Pojem nebyl uložen.", "maps/Medium_quality/cities.json", "nelze zapsat", "přístup odepřen"}},
     };
     for (const TermSaveCase& c : cases) {
         SCOPED_TRACE(c.label);
@@ -253,7 +253,7 @@ TEST_F(ScreenFaults, CatalogueRefusedAfterTheMapFilesIsReportedAsSuch) {
     snapshot();
     save_point_in_term_editor("Nové místo");
     expect_contains(term_editor().save_message(),
-                    {"Pojem je v mapě, ale nebyl zapsán do seznamu pojmů.", "maps/terms.json", "Permission denied"});
+                    {"Pojem je v mapě, ale nebyl zapsán do seznamu pojmů.", "maps/terms.json", "přístup odepřen"});
     const std::string changed = changes();
     for (std::string_view level : kLevelsHighFirst)
         EXPECT_NE(changed.find("~ maps/" + std::string(level) + "/cities.json"), std::string::npos) << changed;

@@ -49,12 +49,12 @@ std::vector<StartCase> build_cases() {
 
     // --- the map files ---
     refused("no_maps_directory", [](const fs::path& maps) { fs::remove_all(maps); }, kMapHeadline,
-            {map_file_name(kHighLevel, Kind::Points), "nelze přečíst: No such file or directory"});
+            {map_file_name(kHighLevel, Kind::Points), "nelze přečíst: soubor nebo adresář neexistuje"});
     for (std::string_view level : kLevelsHighFirst) {
         for (Kind kind : kAllKinds) {
             refused("missing_" + case_name_of(level, kind),
                     [level, kind](const fs::path& maps) { fs::remove(map_file(maps, level, kind)); }, kMapHeadline,
-                    {map_file_name(level, kind), "nelze přečíst: No such file or directory"});
+                    {map_file_name(level, kind), "nelze přečíst: soubor nebo adresář neexistuje"});
         }
     }
     refused("truncated_map_file",
@@ -121,9 +121,9 @@ std::vector<StartCase> build_cases() {
                 fs::remove(path);
                 fs::create_directory(path);
             },
-            kMapHeadline, {map_file_name(kLowLevel, Kind::BluePolygons), "nelze přečíst: Is a directory"});
+            kMapHeadline, {map_file_name(kLowLevel, Kind::BluePolygons), "nelze přečíst: je to adresář"});
     refused("map_file_unreadable", [](const fs::path& maps) { make_unreadable(map_file(maps, kHighLevel, Kind::Polygons)); },
-            kMapHeadline, {map_file_name(kHighLevel, Kind::Polygons), "nelze přečíst: Permission denied"}, true);
+            kMapHeadline, {map_file_name(kHighLevel, Kind::Polygons), "nelze přečíst: přístup odepřen"}, true);
 
     // Parts too short to draw are kept, with one warning per file; the quiz on the set that holds
     // them opens every mode on them.
@@ -154,7 +154,7 @@ std::vector<StartCase> build_cases() {
 
     // --- the catalogue ---
     refused("catalogue_missing", [](const fs::path& maps) { fs::remove(maps / "terms.json"); }, kCatalogueHeadline,
-            {"maps/terms.json", "nelze přečíst: No such file or directory"});
+            {"maps/terms.json", "nelze přečíst: soubor nebo adresář neexistuje"});
     refused("catalogue_not_json", [](const fs::path& maps) { write_test_file(maps / "terms.json", "points: Praha, Brno"); },
             kCatalogueHeadline, {"maps/terms.json", "neplatný JSON"});
     refused("catalogue_truncated", [](const fs::path& maps) { truncate_file(maps / "terms.json", 0.7); },
@@ -172,9 +172,9 @@ std::vector<StartCase> build_cases() {
                 fs::remove(maps / "terms.json");
                 fs::create_directory(maps / "terms.json");
             },
-            kCatalogueHeadline, {"maps/terms.json", "Is a directory"});
+            kCatalogueHeadline, {"maps/terms.json", "je to adresář"});
     refused("catalogue_unreadable", [](const fs::path& maps) { make_unreadable(maps / "terms.json"); },
-            kCatalogueHeadline, {"maps/terms.json", "nelze přečíst: Permission denied"}, true);
+            kCatalogueHeadline, {"maps/terms.json", "nelze přečíst: přístup odepřen"}, true);
     runs("catalogue_unknown_kind",
          [](const fs::path& maps) {
              write_test_file(maps / "terms.json", R"({"rivers": ["Vltava"], "points": ["Praha"], "lines": [], "new_polygons": []})");
@@ -183,7 +183,7 @@ std::vector<StartCase> build_cases() {
 
     // --- the set files: a bad one is left out of the menu, the others stay ---
     runs("no_set_directory", [](const fs::path& maps) { fs::remove_all(maps / "learning_sets"); },
-         {"maps/learning_sets nelze číst", "No such file or directory"});
+         {"maps/learning_sets nelze číst", "soubor nebo adresář neexistuje"});
     runs("set_not_json",
          [](const fs::path& maps) { write_test_file(maps / "learning_sets" / "poznámky.txt", "toto není kvíz\n"); },
          {"maps/learning_sets/poznámky.txt", "neplatný JSON", "(sada vynechána)"});
@@ -209,7 +209,7 @@ std::vector<StartCase> build_cases() {
          },
          {});
     runs("set_a_directory", [](const fs::path& maps) { fs::create_directory(maps / "learning_sets" / "Složka.json"); },
-         {"maps/learning_sets/Složka.json", "Is a directory", "(sada vynechána)"});
+         {"maps/learning_sets/Složka.json", "je to adresář", "(sada vynechána)"});
     runs("set_without_items",
          [](const fs::path& maps) { write_test_file(maps / "learning_sets" / "Bez.json", R"({"Continent": "Evropa"})"); },
          {"maps/learning_sets/Bez.json", "chybí člen „items“", "(sada vynechána)"});
@@ -224,7 +224,7 @@ std::vector<StartCase> build_cases() {
          },
          {"maps/learning_sets/Čísla.json", "„points“ musí být seznam textů", "(sada vynechána)"});
     runs("set_unreadable", [](const fs::path& maps) { make_unreadable(maps / "learning_sets" / "Malý kvíz.json"); },
-         {"maps/learning_sets/Malý kvíz.json", "Permission denied", "(sada vynechána)"}, true, true);
+         {"maps/learning_sets/Malý kvíz.json", "přístup odepřen", "(sada vynechána)"}, true, true);
     runs("set_names_places_the_map_lacks",
          [](const fs::path& maps) {
              write_test_file(maps / "learning_sets" / "Bájné.json",
