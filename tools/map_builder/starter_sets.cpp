@@ -86,6 +86,8 @@ std::vector<StarterSet> make_starter_sets(const World& world, std::vector<std::s
         };
     };
 
+    // Twelve sets: the menu of a window on a 1080-pixel desktop lists them all without scrolling,
+    // so that nothing lies under its "Nový kvíz" button.
     std::vector<StarterSet> sets;
     auto add = [&](std::string name, std::string continent, std::vector<std::string> polygons,
                    std::vector<std::string> lakes, std::vector<std::string> points, std::vector<std::string> lines) {
@@ -96,11 +98,9 @@ std::vector<StarterSet> make_starter_sets(const World& world, std::vector<std::s
     add("Státy Afriky", "Afrika", states("Africa"), {}, {}, {});
     add("Státy Asie", "Asie", states("Asia"), {}, {}, {});
     add("Státy Ameriky", "Amerika", states("Americas"), {}, {}, {});
-    add("Státy Oceánie", "Oceánie", states("Oceania"), {}, {}, {});
     add("Hlavní města Evropy", "Evropa", {}, {}, places(capital_of_state_in("Europe"), false), {});
     add("Hlavní města světa", "Svět", {}, {},
         places([](const PlaceFacts& p) { return p.capital && p.rank >= 12; }, true), {});
-    add("Největší města světa", "Svět", {}, {}, places([](const PlaceFacts& p) { return p.rank >= 14; }, true), {});
     add("Největší města Česka", "Česko", {}, {}, places([](const PlaceFacts& p) { return p.iso_a2 == "CZ"; }, true),
         {});
     add("Velké řeky světa", "Svět", {}, {}, {}, present(high.rivers, kGreatRivers, "Velké řeky světa", warnings));
