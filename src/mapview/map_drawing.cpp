@@ -16,7 +16,7 @@ void draw_base_map(Viewport& view, CustomAreas custom_areas) {
     // Land: fill, then the outline as an open polyline through the same points.
     get_visible_polygons(view, [&](std::span<const Point> ring, const std::string&) {
         if (ring.size() < 3) return;
-        map.fill_polygon(ring, kLandColour);
+        map.fill_polygon_solid(ring, kLandColour, true);
         map.aa_polyline(ring, false, kBlack);
     });
     get_visible_lines(view, [&](std::span<const Point> line, const std::string&) {

@@ -17,6 +17,7 @@
 
 #include "platform/raster/blend.hpp"
 #include "platform/raster/cell_fill.hpp"
+#include "platform/raster/solid_fill.hpp"
 
 namespace {
 
@@ -242,18 +243,24 @@ bool misses(const Bounds& b, const Surface& s, double margin) {
     return b.x1 < -margin || b.y1 < -margin || b.x0 > s.width() + margin || b.y0 > s.height() + margin;
 }
 
-// An even-odd anti-aliased fill of a ring with the bounds `b`, on a surface the cell grid fits.
-template <bool Alpha>
-void fill_ring_cells(Surface& s, std::span<const Point> points, const Bounds& b, Rgb colour) {
-    FillState& st = fill_state();
-    const int w = s.width();
-    const int h = s.height();
-    // Every cell lies within a pixel of the ring's bounds (and within the clip box).
-    const int x0 = pixel_near(std::floor(b.x0), -1, w + 1) - 1;
-    const int y0 = pixel_near(std::floor(b.y0), -1, h + 1) - 1;
-    const int x1 = pixel_near(std::floor(b.x1), -1, w + 1) + 1;
-    const int y1 = pixel_near(std::floor(b.y1), -1, h + 1) + 1;
-    st.cells.start(w, h, x0, y0, x1, y1);
+// A box of whole pixels, bounds included; empty when x1 < x0 or y1 < y0.
+struct PixelBox {
+    int x0, y0, x1, y1;
+    [[nodiscard]] bool empty() const { return x1 < x0 || y1 < y0; }
+};
+
+// The cell box of a ring with the bounds `b` on a surface of w x h: every cell lies within a
+// pixel of the ring's bounds (and within the clip box).
+PixelBox cell_box(const Bounds& b, int w, int h) {
+    return {pixel_near(std::floor(b.x0), -1, w + 1) - 1, pixel_near(std::floor(b.y0), -1, h + 1) - 1,
+            pixel_near(std::floor(b.x1), -1, w + 1) + 1, pixel_near(std::floor(b.y1), -1, h + 1) + 1};
+}
+
+// Hands the edges of a ring with the bounds `b`, clipped to a surface of w x h, to `out.line()`
+// in 24.8 fixed point, as AGG's scanline clipper passes them to its cells.
+template <class Out>
+void clipped_edges(Out& out, agg::rasterizer_sl_clip_dbl& clip, std::span<const Point> points, const Bounds& b, int w,
+                   int h) {
     const std::size_t n = points.size();
     if (b.x0 >= 0.0 && b.y0 >= 0.0 && b.x1 <= w && b.y1 <= h) {
         // Nothing to clip: the edges go straight in, as the clipper would pass them.
@@ -265,38 +272,151 @@ void fill_ring_cells(Surface& s, std::span<const Point> points, const Bounds& b,
         for (std::size_t i = 1; i < n; ++i) {
             const int qx = fx(points[i].x);
             const int qy = fx(points[i].y);
-            st.cells.line(px, py, qx, qy);
+            out.line(px, py, qx, qy);
             px = qx;
             py = qy;
         }
-        st.cells.line(px, py, sx, sy);
-    } else {
-        // A vertex beyond the same border of the clip box as the vertices before and after it
-        // only moves the cells along that border, whose covers add up the same when its
-        // neighbours are joined directly: such vertices are passed over.
-        const auto code = [w, h](const Point& p) {
-            return (p.x < 0.0 ? 1u : 0u) | (p.x > w ? 2u : 0u) | (p.y < 0.0 ? 4u : 0u) | (p.y > h ? 8u : 0u);
-        };
-        st.clip.clip_box(0, 0, w, h);
-        st.clip.move_to(points[0].x, points[0].y);
-        unsigned kept = code(points[0]);
-        unsigned cur = code(points[1]);
-        for (std::size_t i = 1; i < n; ++i) {
-            const unsigned next = code(points[i + 1 == n ? 0 : i + 1]);
-            if ((kept & cur & next) == 0) {
-                st.clip.line_to(st.cells, points[i].x, points[i].y);
-                kept = cur;
-            }
-            cur = next;
-        }
-        st.clip.line_to(st.cells, points[0].x, points[0].y);
+        out.line(px, py, sx, sy);
+        return;
     }
+    // A vertex beyond the same border of the clip box as the vertices before and after it only
+    // moves the cells along that border, whose covers add up the same when its neighbours are
+    // joined directly: such vertices are passed over.
+    const auto code = [w, h](const Point& p) {
+        return (p.x < 0.0 ? 1u : 0u) | (p.x > w ? 2u : 0u) | (p.y < 0.0 ? 4u : 0u) | (p.y > h ? 8u : 0u);
+    };
+    clip.clip_box(0, 0, w, h);
+    clip.move_to(points[0].x, points[0].y);
+    unsigned kept = code(points[0]);
+    unsigned cur = code(points[1]);
+    for (std::size_t i = 1; i < n; ++i) {
+        const unsigned next = code(points[i + 1 == n ? 0 : i + 1]);
+        if ((kept & cur & next) == 0) {
+            clip.line_to(out, points[i].x, points[i].y);
+            kept = cur;
+        }
+        cur = next;
+    }
+    clip.line_to(out, points[0].x, points[0].y);
+}
+
+// An even-odd anti-aliased fill of a ring with the bounds `b`, on a surface the cell grid fits.
+template <bool Alpha>
+void fill_ring_cells(Surface& s, std::span<const Point> points, const Bounds& b, Rgb colour) {
+    FillState& st = fill_state();
+    const int w = s.width();
+    const int h = s.height();
+    const PixelBox cells = cell_box(b, w, h);
+    st.cells.start(w, h, cells.x0, cells.y0, cells.x1, cells.y1);
+    clipped_edges(st.cells, st.clip, points, b, w, h);
     const Painter<Alpha> painter(s, colour);
     const CellPainter<Alpha> paint{painter};
     const raster::CellFill::Extent painted = st.cells.sweep<raster::CellFill::Rule::EvenOdd>(paint);
     if constexpr (Alpha) {
         if (!painted.empty()) s.mark_dirty(painted.x0, painted.y0, painted.x1 + 1, painted.y1 + 1);
     }
+}
+
+// Passes on to the cells the edges that matter for the pixels of a box: those wholly in other
+// rows are left out, and those wholly left or right of the box become vertical edges on its
+// left or right border within its rows. A vertical edge adds the same cover to each row as the
+// edge it stands for, and neither has area in the box's pixels, so the box's pixels get the very
+// coverage that the full fill gives them; the verticals on the right border end the box's spans.
+struct BoxEdges {
+    raster::CellFill& cells;
+    int left, right;      // the box's left and right borders, 24.8
+    int top, bottom;      // its top and bottom borders, 24.8
+    int row0, row1;       // its first and last row
+
+    void line(int x1, int y1, int x2, int y2) {
+        constexpr int shift = raster::CellFill::kSubpixelShift;
+        if ((std::max(y1, y2) >> shift) < row0 || (std::min(y1, y2) >> shift) > row1) return;
+        if (std::max(x1, x2) <= left) {
+            cells.line(left, std::clamp(y1, top, bottom), left, std::clamp(y2, top, bottom));
+        } else if (std::min(x1, x2) >= right) {
+            cells.line(right, std::clamp(y1, top, bottom), right, std::clamp(y2, top, bottom));
+        } else {
+            cells.line(x1, y1, x2, y2);
+        }
+    }
+};
+
+// The anti-aliased fill of a ring with the bounds `b`, painted only in `box` (on the surface),
+// with the pixels that fill_ring_cells would give it there.
+template <bool Alpha>
+void fill_ring_cells_in(Surface& s, std::span<const Point> points, const Bounds& b, Rgb colour, const PixelBox& box) {
+    FillState& st = fill_state();
+    const int w = s.width();
+    const int h = s.height();
+    const PixelBox cells = cell_box(b, w, h);
+    st.cells.start(w, h, cells.x0, std::max(cells.y0, box.y0), cells.x1, std::min(cells.y1, box.y1));
+    constexpr int shift = raster::CellFill::kSubpixelShift;
+    BoxEdges edges{st.cells, box.x0 << shift, (box.x1 + 1) << shift, box.y0 << shift, (box.y1 + 1) << shift,
+                   box.y0, box.y1};
+    clipped_edges(edges, st.clip, points, b, w, h);
+    const Painter<Alpha> painter(s, colour);
+    // The painter of the cells, kept to the box's columns.
+    struct InBox {
+        const Painter<Alpha>& p;
+        int x0, x1;
+        [[nodiscard]] std::uint32_t* row(int y) const { return p.row(y); }
+        void cell(std::uint32_t* r, int x, unsigned cover) const {
+            if (x >= x0 && x <= x1) p.blend(r[x], cover);
+        }
+        void span(std::uint32_t* r, int x, int len, unsigned cover) const {
+            const int from = std::max(x, x0);
+            const int to = std::min(x + len - 1, x1);
+            if (from > to) return;
+            if (cover >= 255) {
+                raster::fill_span(r + from, to - from + 1, p.colour);
+            } else {
+                for (int i = from; i <= to; ++i) r[i] = p.mix(r[i], cover);
+            }
+        }
+    };
+    const InBox paint{painter, box.x0, box.x1};
+    (void)st.cells.sweep<raster::CellFill::Rule::EvenOdd>(paint);
+    if constexpr (Alpha) s.mark_dirty(box.x0, box.y0, box.x1 + 1, box.y1 + 1);
+}
+
+// The pixels that the segment from a to b passes through, within the surface.
+PixelBox pixels_under(const Surface& s, const Point& a, const Point& b) {
+    const double x0 = std::floor(std::min(a.x, b.x));
+    const double y0 = std::floor(std::min(a.y, b.y));
+    const double x1 = std::floor(std::max(a.x, b.x));
+    const double y1 = std::floor(std::max(a.y, b.y));
+    const int w = s.width();
+    const int h = s.height();
+    if (!(x1 >= 0.0 && y1 >= 0.0 && x0 < w && y0 < h)) return {0, 0, -1, -1};
+    return {pixel_near(x0, 0, w - 1), pixel_near(y0, 0, h - 1), pixel_near(x1, 0, w - 1), pixel_near(y1, 0, h - 1)};
+}
+
+// Solid fills keep their row bits across calls, like the cell grid.
+raster::SolidFill& solid_state() {
+    thread_local raster::SolidFill state;
+    return state;
+}
+
+// The pixel-centre fill of a ring, except in `smooth`, which gets the anti-aliased fill.
+template <bool Alpha>
+void fill_ring_solid(Surface& s, std::span<const Point> points, const Bounds& b, Rgb colour, const PixelBox& smooth) {
+    const Painter<Alpha> painter(s, colour);
+    const std::uint32_t c = painter.colour;
+    const auto span = [&](int y, int x, int len) {
+        std::uint32_t* r = painter.row(y);
+        const int end = x + len;
+        if (y < smooth.y0 || y > smooth.y1 || x > smooth.x1 || end <= smooth.x0) {
+            raster::fill_span(r + x, len, c);
+            return;
+        }
+        if (x < smooth.x0) raster::fill_span(r + x, smooth.x0 - x, c);
+        if (end > smooth.x1 + 1) raster::fill_span(r + smooth.x1 + 1, end - smooth.x1 - 1, c);
+    };
+    const raster::SolidFill::Extent painted = solid_state().fill(points, s.width(), s.height(), span);
+    if constexpr (Alpha) {
+        if (!painted.empty()) s.mark_dirty(painted.x0, painted.y0, painted.x1 + 1, painted.y1 + 1);
+    }
+    if (!smooth.empty()) fill_ring_cells_in<Alpha>(s, points, b, colour, smooth);
 }
 
 // ---- one-pixel lines -------------------------------------------------------------------
@@ -592,6 +712,21 @@ void Canvas::fill_polygon(std::span<const Point> points, Rgb colour) {
     for (std::size_t i = 1; i < points.size(); ++i) st.ras.line_to_d(points[i].x, points[i].y);
     st.ras.close_polygon();
     sweep(st, target_, colour);
+}
+
+void Canvas::fill_polygon_solid(std::span<const Point> points, Rgb colour, bool smooth_closing_edge) {
+    if (points.size() < 3 || !target_.valid()) return;
+    const Bounds b = bounds_of(points);
+    if (misses(b, target_, 1.0)) return;
+    PixelBox smooth{0, 0, -1, -1};
+    // The anti-aliased part goes through the cell grid; on surfaces too large for it the whole
+    // ring stays solid.
+    if (smooth_closing_edge && raster::CellFill::fits(target_.width(), target_.height()))
+        smooth = pixels_under(target_, points.back(), points.front());
+    if (target_.kind() == Surface::Kind::Alpha)
+        fill_ring_solid<true>(target_, points, b, colour, smooth);
+    else
+        fill_ring_solid<false>(target_, points, b, colour, smooth);
 }
 
 void Canvas::polygon_outline(std::span<const Point> points, double width, Rgb colour) {

@@ -22,6 +22,14 @@ public:
 
     // Anti-aliased fill, even-odd rule. Fewer than 3 points draw nothing.
     void fill_polygon(std::span<const Point> points, Rgb colour);
+    // Fill without anti-aliasing, for rings whose border an outline covers at once: the pixels
+    // whose centres lie inside (even-odd rule, half-open: a centre on a left or top edge is
+    // inside, on a right or bottom edge outside) get the colour. With `smooth_closing_edge` the
+    // pixels of the closing edge's box (the pixels from its lowest to its highest coordinates,
+    // the edge from the last point back to the first) get fill_polygon's anti-aliased coverage
+    // instead: for rings outlined by an open polyline through the same points, which leaves that
+    // edge bare. Fewer than 3 points draw nothing.
+    void fill_polygon_solid(std::span<const Point> points, Rgb colour, bool smooth_closing_edge = false);
     // Closed outline of the given width. Fewer than 3 points draw nothing.
     void polygon_outline(std::span<const Point> points, double width, Rgb colour);
     // One-pixel anti-aliased polyline; `closed` adds the segment from the last point to the first.

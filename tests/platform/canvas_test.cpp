@@ -4,6 +4,10 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdint>
+#include <ostream>
+#include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -119,6 +123,175 @@ TEST(FillPolygon, OnAnAlphaSurfaceTheColourIsOpaqueAndTheDirtyBoxGrows) {
     EXPECT_TRUE(d.contains(3, 4) && d.contains(9, 7));
     EXPECT_LE(d.w * d.h, 9 * 6);
 }
+
+// ---- fill_polygon_solid --------------------------------------------------------------------
+
+// The pixel-centre interior of a ring under the even-odd rule, pixel by pixel: a centre is inside
+// when an odd number of edges cross its row (lower end at or above it, upper end below) at or
+// left of it.
+bool centre_inside(const std::vector<Point>& ring, int x, int y) {
+    const double cx = x + 0.5;
+    const double cy = y + 0.5;
+    bool inside = false;
+    for (std::size_t i = 0; i < ring.size(); ++i) {
+        const Point& a = ring[i == 0 ? ring.size() - 1 : i - 1];
+        const Point& b = ring[i];
+        if ((a.y <= cy) == (b.y <= cy)) continue;
+        const double xi = a.x + (cy - a.y) * ((b.x - a.x) / (b.y - a.y));
+        if (xi <= cx) inside = !inside;
+    }
+    return inside;
+}
+
+// Every pixel is the ink where its centre lies inside the ring and the background elsewhere.
+::testing::AssertionResult is_centre_interior(const Surface& s, const std::vector<Point>& ring) {
+    int inked = 0;
+    for (int y = 0; y < s.height(); ++y)
+        for (int x = 0; x < s.width(); ++x) {
+            const bool inside = centre_inside(ring, x, y);
+            inked += inside ? 1 : 0;
+            const std::uint32_t want = inside ? opaque(kInk) : opaque(kBg);
+            if (s.pixel(x, y) != want)
+                return ::testing::AssertionFailure() << "pixel " << x << "," << y << " is " << std::hex << s.pixel(x, y)
+                                                     << ", expected " << want;
+        }
+    return ::testing::AssertionSuccess() << inked << " pixels inside";
+}
+
+struct SolidCase {
+    const char* name;
+    std::vector<Point> ring;
+    int inside;  // pixels whose centres lie inside, counted by hand
+};
+
+std::ostream& operator<<(std::ostream& os, const SolidCase& c) { return os << c.name; }
+
+class FillPolygonSolid : public ::testing::TestWithParam<SolidCase> {};
+
+TEST_P(FillPolygonSolid, CoversExactlyThePixelCentresInside) {
+    const SolidCase& c = GetParam();
+    Board b(40, 30);
+    b.canvas.fill_polygon_solid(c.ring, kInk);
+    EXPECT_TRUE(is_centre_interior(b.surface, c.ring));
+    EXPECT_EQ(b.total(), c.inside);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rings, FillPolygonSolid,
+    ::testing::Values(
+        // Centres on the left and top edges are inside, on the right and bottom edges outside:
+        // columns 2 to 9, rows 3 to 7.
+        SolidCase{"RectangleThroughCentres", {{2.5, 3.5}, {10.5, 3.5}, {10.5, 8.5}, {2.5, 8.5}}, 8 * 5},
+        // Columns 3 to 9 (centres 3.5 to 9.5), rows 3 to 8.
+        SolidCase{"RectangleWithFractionalCorners", {{2.6, 3.4}, {10.4, 3.4}, {10.4, 8.6}, {2.6, 8.6}}, 7 * 6},
+        // An L: rows 2 to 11 of columns 2 to 5, and rows 8 to 11 of columns 6 to 13.
+        SolidCase{"Concave", {{2.2, 2.1}, {6.3, 2.1}, {6.3, 8.2}, {14.1, 8.2}, {14.1, 12.3}, {2.2, 12.3}}, 40 + 32},
+        // A bow tie: two triangles meeting at (20, 15), each wound its own way.
+        SolidCase{"BowTie", {{10.2, 5.3}, {30.1, 25.2}, {30.1, 5.3}, {10.2, 25.2}}, 200},
+        // One ring that winds around twice where two squares overlap (columns 8 to 15, rows 8 to
+        // 15): outside under even-odd. Rows 4 to 7 have columns 4 to 15, rows 8 to 15 the columns
+        // 4 to 7 and 16 to 19, rows 16 to 19 the columns 4 to 19.
+        SolidCase{"SelfOverlapping",
+                  {{4.1, 4.1}, {16.2, 4.1}, {16.2, 16.2}, {8.3, 16.2}, {8.3, 8.3}, {20.4, 8.3}, {20.4, 20.1},
+                   {4.1, 20.1}},
+                  48 + 64 + 64},
+        // A square a million pixels wide whose top edge runs along y = 12.25: rows 12 to 29.
+        SolidCase{"MostlyFarOffTheSurface", {{-5e5, 12.25}, {5e5, 12.25}, {5e5, 1e6}, {-5e5, 1e6}}, 40 * 18},
+        // Corners around 1e7: a band between two nearly horizontal edges, y 5.2 to 15.7 on the
+        // surface: rows 5 to 15.
+        SolidCase{"CoordinatesAround1e7", {{-1e7, 4.2}, {1e7, 6.2}, {1e7, 16.7}, {-1e7, 14.7}}, 40 * 11},
+        SolidCase{"WhollyOffTheSurface", {{-1e7, -1e7}, {-1e7 + 50, -1e7}, {-1e7, -1e7 + 50}}, 0},
+        SolidCase{"BeyondTheRightBorder", {{40.5, 0}, {60, 0}, {60, 30}, {40.5, 30}}, 0}),
+    [](const ::testing::TestParamInfo<SolidCase>& info) { return std::string(info.param.name); });
+
+// Random rings on a surface wider than one word of row bits, some with vertices far around it,
+// some with vertices on pixel centres and borders.
+TEST(FillPolygonSolidRandom, RingsGiveTheirPixelCentreInterior) {
+    std::mt19937 rng(4711);
+    for (int i = 0; i < 150; ++i) {
+        const int kind = static_cast<int>(rng() % 4);
+        const double w = 150;
+        const double h = 70;
+        const double spread = kind == 0 ? 1e6 : kind == 1 ? 3.0 * w : 0.8 * w;
+        std::uniform_real_distribution<double> x(w / 2.0 - spread, w / 2.0 + spread);
+        std::uniform_real_distribution<double> y(h / 2.0 - spread, h / 2.0 + spread);
+        std::vector<Point> ring(3 + rng() % 40);
+        for (Point& p : ring) {
+            p = {x(rng), y(rng)};
+            if (kind == 3) p = {std::round(p.x * 2.0) / 2.0, std::round(p.y * 4.0) / 4.0};
+        }
+        Board b(150, 70);
+        b.canvas.fill_polygon_solid(ring, kInk);
+        ASSERT_TRUE(is_centre_interior(b.surface, ring)) << "ring " << i << " (kind " << kind << ")";
+    }
+}
+
+TEST(FillPolygonSolidEdges, FewerThanThreePointsDrawNothing) {
+    Board b;
+    const std::vector<Point> two{{0, 0}, {20, 20}};
+    b.canvas.fill_polygon_solid(two, kInk);
+    b.canvas.fill_polygon_solid(two, kInk, true);
+    b.canvas.fill_polygon_solid({}, kInk);
+    EXPECT_TRUE(b.untouched());
+}
+
+TEST(FillPolygonSolidEdges, OnAnAlphaSurfaceTheColourIsOpaqueAndTheDirtyBoxHoldsIt) {
+    Board b(20, 20, Surface::Kind::Alpha);
+    const std::vector<Point> ring{{3.2, 4.1}, {9.7, 4.1}, {9.7, 8.3}, {3.2, 8.3}};
+    b.canvas.fill_polygon_solid(ring, {10, 20, 30});
+    const Rect d = b.surface.dirty();
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x) {
+            const bool inside = x >= 3 && x <= 9 && y >= 4 && y <= 7;
+            ASSERT_EQ(b.surface.pixel(x, y), inside ? 0xFF0A141Eu : 0u) << x << "," << y;
+            if (inside) {
+                ASSERT_TRUE(d.contains(x, y)) << x << "," << y;
+            }
+        }
+    EXPECT_LE(d.w * d.h, 7 * 4);
+}
+
+// With the closing edge smoothed, the pixels of its box are fill_polygon's and all others those
+// of the plain solid fill.
+class FillPolygonSolidClosingEdge : public ::testing::TestWithParam<std::vector<Point>> {};
+
+TEST_P(FillPolygonSolidClosingEdge, IsAntiAliasedAndTheRestSolid) {
+    const std::vector<Point>& ring = GetParam();
+    Board smooth(40, 30);
+    Board aa(40, 30);
+    Board solid(40, 30);
+    smooth.canvas.fill_polygon_solid(ring, kInk, true);
+    aa.canvas.fill_polygon(ring, kInk);
+    solid.canvas.fill_polygon_solid(ring, kInk);
+    const Point& a = ring.back();
+    const Point& z = ring.front();
+    const int x0 = static_cast<int>(std::floor(std::min(a.x, z.x)));
+    const int x1 = static_cast<int>(std::floor(std::max(a.x, z.x)));
+    const int y0 = static_cast<int>(std::floor(std::min(a.y, z.y)));
+    const int y1 = static_cast<int>(std::floor(std::max(a.y, z.y)));
+    int partial = 0;
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x) {
+            const bool under = x >= x0 && x <= x1 && y >= y0 && y <= y1;
+            const std::uint32_t want = under ? aa.surface.pixel(x, y) : solid.surface.pixel(x, y);
+            ASSERT_EQ(smooth.surface.pixel(x, y), want) << x << "," << y << (under ? " (closing edge)" : "");
+            const double c = coverage(smooth.surface, x, y);
+            if (under && c > 0.0 && c < 1.0) ++partial;
+        }
+    EXPECT_GT(partial, 3) << "the closing edge shows its anti-aliasing";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rings, FillPolygonSolidClosingEdge,
+    ::testing::Values(
+        // The closing edge runs steeply up the left side.
+        std::vector<Point>{{5.3, 4.2}, {30.7, 6.9}, {33.2, 22.4}, {8.1, 25.6}},
+        // It leaves the surface at the top.
+        std::vector<Point>{{10.2, -5.5}, {35.5, 12.3}, {12.4, 20.6}},
+        // A shallow one along the bottom, with a concave notch above it.
+        std::vector<Point>{{36.6, 26.3}, {30.2, 3.1}, {20.4, 14.8}, {10.3, 2.7}, {3.9, 22.2}},
+        // One side of a notch in the middle, with edges left and right of it in its rows.
+        std::vector<Point>{{20.3, 8.2}, {35.1, 3.4}, {34.7, 27.9}, {4.2, 26.6}, {5.1, 2.3}, {18.6, 14.7}}));
 
 // ---- aa_polyline ---------------------------------------------------------------------------
 
