@@ -54,7 +54,7 @@ int main(int, char**) {
 
         bool running = true;
         while (running) {
-            running = app->frame(events.poll());
+            running = app->frame(events.poll(input));
             window.present();
             clock.wait();
         }

@@ -94,7 +94,7 @@ CursorPos SdlInput::cursor() const {
 }
 
 bool SdlInput::button(MouseButton b) const {
-    const Uint32 state = SDL_GetMouseState(nullptr, nullptr);
+    const Uint32 state = SDL_GetMouseState(nullptr, nullptr) | pressed_buttons_;
     switch (b) {
         case MouseButton::Left: return (state & SDL_BUTTON_LMASK) != 0;
         case MouseButton::Middle: return (state & SDL_BUTTON_MMASK) != 0;
@@ -106,7 +106,7 @@ bool SdlInput::button(MouseButton b) const {
 bool SdlInput::key_held(Key k) const {
     const Uint8* keys = SDL_GetKeyboardState(nullptr);
     switch (k) {
-        case Key::Return: return keys[SDL_SCANCODE_RETURN] != 0 || keys[SDL_SCANCODE_KP_ENTER] != 0;
+        case Key::Return: return pressed_return_ || keys[SDL_SCANCODE_RETURN] != 0 || keys[SDL_SCANCODE_KP_ENTER] != 0;
         case Key::Backspace: return keys[SDL_SCANCODE_BACKSPACE] != 0;
         case Key::Escape: return keys[SDL_SCANCODE_ESCAPE] != 0;
         case Key::Other: return false;
@@ -116,10 +116,33 @@ bool SdlInput::key_held(Key k) const {
 
 std::uint32_t SdlInput::ticks() const { return SDL_GetTicks(); }
 
+void SdlInput::start_frame() {
+    pressed_buttons_ = 0;
+    pressed_return_ = false;
+}
+
+void SdlInput::note(const SDL_Event& e) {
+    if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button >= 1 && e.button.button <= 32)
+        pressed_buttons_ |= SDL_BUTTON(e.button.button);
+    else if (e.type == SDL_KEYDOWN && (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER))
+        pressed_return_ = true;
+}
+
 std::vector<Event> EventSource::poll() {
     std::vector<Event> out;
     SDL_Event e;
     while (SDL_PollEvent(&e) != 0) translate(e, out);
+    return out;
+}
+
+std::vector<Event> EventSource::poll(SdlInput& input) {
+    input.start_frame();
+    std::vector<Event> out;
+    SDL_Event e;
+    while (SDL_PollEvent(&e) != 0) {
+        input.note(e);
+        translate(e, out);
+    }
     return out;
 }
 

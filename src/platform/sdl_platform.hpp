@@ -51,13 +51,24 @@ private:
     bool use_shadow_ = false;
 };
 
-// Polls SDL for the mouse, the keyboard and the tick count.
+// Polls SDL for the mouse, the keyboard and the tick count. A button or Return pressed since the
+// last poll reads as held for that frame even when it was released again before it (a quick tap),
+// so that no press goes unseen.
 class SdlInput final : public Input {
 public:
     [[nodiscard]] CursorPos cursor() const override;
     [[nodiscard]] bool button(MouseButton b) const override;
     [[nodiscard]] bool key_held(Key k) const override;
     [[nodiscard]] std::uint32_t ticks() const override;
+
+    // Forgets the presses of the previous frame; called before a new frame's events.
+    void start_frame();
+    // Notes a press among the frame's events.
+    void note(const SDL_Event& e);
+
+private:
+    std::uint32_t pressed_buttons_ = 0;  // SDL button masks
+    bool pressed_return_ = false;
 };
 
 // Translates SDL events into our own; key repeats are dropped.
@@ -65,6 +76,8 @@ class EventSource {
 public:
     // Every pending event, in arrival order.
     std::vector<Event> poll();
+    // The same, with the frame's presses noted in `input`.
+    std::vector<Event> poll(SdlInput& input);
     // One SDL event (for tests); appends what it yields to `out`.
     void translate(const SDL_Event& e, std::vector<Event>& out);
 

@@ -89,4 +89,36 @@ TEST(EventSource, KeyRepeatsAndTheirTextAreDropped) {
     EXPECT_EQ(out[3].text, "y");
 }
 
+SDL_Event button_down(Uint8 button) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = button;
+    return e;
+}
+
+// A press released before the frame polls still reads as held for that one frame.
+TEST(SdlInput, AQuickTapIsHeldForTheFrameItArrivedIn) {
+    SdlInput input;
+    input.start_frame();
+    ASSERT_FALSE(input.button(MouseButton::Left));
+    ASSERT_FALSE(input.key_held(Key::Return));
+
+    input.note(button_down(SDL_BUTTON_LEFT));
+    input.note(key(SDLK_KP_ENTER));
+    EXPECT_TRUE(input.button(MouseButton::Left));
+    EXPECT_FALSE(input.button(MouseButton::Right));
+    EXPECT_FALSE(input.button(MouseButton::Middle));
+    EXPECT_TRUE(input.key_held(Key::Return));
+
+    input.start_frame();
+    input.note(button_down(SDL_BUTTON_RIGHT));
+    input.note(key(SDLK_a));
+    EXPECT_FALSE(input.button(MouseButton::Left));
+    EXPECT_TRUE(input.button(MouseButton::Right));
+    EXPECT_FALSE(input.key_held(Key::Return));
+
+    input.start_frame();
+    EXPECT_FALSE(input.button(MouseButton::Right));
+}
+
 }  // namespace
