@@ -136,7 +136,9 @@ TEST(CellFill, TheDirtyBoxHoldsEveryPaintedPixel) {
         const Rect d = s.dirty();
         for (int y = 0; y < s.height(); ++y)
             for (int x = 0; x < s.width(); ++x) {
-                if (alpha_of(s.pixel(x, y)) != 0) ASSERT_TRUE(d.contains(x, y)) << trial << ": " << x << "," << y;
+                if (alpha_of(s.pixel(x, y)) != 0) {
+                    ASSERT_TRUE(d.contains(x, y)) << trial << ": " << x << "," << y;
+                }
             }
     }
 }
