@@ -427,6 +427,24 @@ TEST_F(WindowJourney, StartClosingTheWindowEndsWithStatusZero) {
     EXPECT_TRUE(exited_cleanly(status)) << describe_status(status);
 }
 
+// Brisk taps, pressed and released between two frames, still act: one opens a set, one "zpět".
+TEST_F(WindowJourney, QuickTapsOpenASetAndGoBack) {
+    auto app = program("quick_taps");
+    const std::vector<std::string> names = names_of(central_europe());
+    app->start();
+    wait_for_fixture_menu(*app);
+    app->tap(150, menu_entry_top(index_of(listed_set_files(app->maps_dir()), "Střední Evropa.json")) + 35);
+    const Image quiz = app->wait_for("the quiz opened by a tap", [&](const Image& image) {
+        return banner(image, names) && back_button_shows(image);
+    });
+    const Pixel back = back_button(quiz);
+    app->tap(back.x, back.y);
+    wait_for_fixture_menu(*app);
+    app->key("Escape");
+    const int status = app->wait_exit();
+    EXPECT_TRUE(exited_cleanly(status)) << describe_status(status);
+}
+
 // Quiz: click mode right and wrong on "Střední Evropa", then test mode through the mode button:
 // ten red squares before any answer, one green after a right answer, and "zpět" to the menu.
 TEST_F(WindowJourney, QuizClickModeAndTestMode) {

@@ -118,6 +118,14 @@ void GeoquizRun::click(int x, int y, int button) {
     released_ = Clock::now();
 }
 
+void GeoquizRun::tap(int x, int y, int button) {
+    settle();
+    const std::string b = std::to_string(button);
+    xdotool({"mousemove", "--window", std::to_string(window_), std::to_string(x), std::to_string(y), "mousedown", b,
+             "mouseup", b});
+    released_ = Clock::now();
+}
+
 void GeoquizRun::type(std::string_view ascii) {
     xdotool({"type", "--delay", "50", "--", std::string(ascii)}, Millis(10000 + 100 * static_cast<int>(ascii.size())));
 }

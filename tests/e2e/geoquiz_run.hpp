@@ -54,6 +54,8 @@ public:
     void move(int x, int y);
     // A press of ~100 ms: the program reads held buttons once per frame.
     void click(int x, int y, int button = 1);
+    // A press released at once, as brisk as a touchpad tap: usually inside one frame.
+    void tap(int x, int y, int button = 1);
     void type(std::string_view ascii);
     // A key tap, for keys that the program takes as key-down events (Escape).
     void key(std::string_view keysym);
