@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "map_builder/builder.hpp"
+#include "map_builder/naming.hpp"
 #include "map_builder/output.hpp"
 #include "map_builder/shapes.hpp"
 #include "map_builder/source_io.hpp"
@@ -244,6 +245,21 @@ NameSources small_names() {
     city.countries = {"AT"};
     names.zone_cities.push_back(city);
     return names;
+}
+
+// Source names carry stray marks: a name must be typed as it is shown.
+TEST(PlaceNames, CleanNameDropsInvisibleMarksAndFoldsSpace) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"Granada\u200e", "Granada"},                   // left-to-right mark
+        {"\u200bSan\u00a0 Jos\u00e9 ", "San Jos\u00e9"},  // zero-width and no-break space
+        {"Ber\u00adlin", "Berlin"},                       // soft hyphen
+        {"\ufeffPlze\u0148\t\n", "Plze\u0148"},             // byte-order mark, control characters
+        {"K\xffo", "Ko"},                                 // a byte that is not UTF-8
+        {"  ", ""},
+        {"Ústí nad  Labem", "Ústí nad Labem"},
+        {"\U0001F30D globe", "\U0001F30D globe"},          // beyond U+FFFF stays
+    };
+    for (const auto& [in, out] : cases) EXPECT_EQ(clean_name(in), out) << in;
 }
 
 TEST(PlaceNames, CzechNamesAndUniqueQualifiedDuplicates) {

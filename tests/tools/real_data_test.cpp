@@ -13,6 +13,7 @@
 #include <set>
 #include <sstream>
 
+#include "map_builder/naming.hpp"
 #include "map_builder/output.hpp"
 #include "map_builder/starter_sets.hpp"
 #include "mapdata/map_data.hpp"
@@ -78,7 +79,11 @@ TEST_F(RealMaps, HighLevelHoldsEveryCatalogueAndSetName) {
     const TermLists catalogue = read_catalogue(maps);
     for (const auto& [kind, list] : catalogue.lists()) {
         EXPECT_EQ(list.size(), high[kind].size()) << kind_key(kind);
-        for (const std::string& name : list) EXPECT_TRUE(high[kind].contains(name)) << kind_key(kind) << ": " << name;
+        for (const std::string& name : list) {
+            EXPECT_TRUE(high[kind].contains(name)) << kind_key(kind) << ": " << name;
+            // Shown as typed: no invisible marks, control characters or doubled spaces.
+            EXPECT_EQ(clean_name(name), name) << kind_key(kind);
+        }
     }
     for (std::string_view level : {kMediumLevel, kLowLevel}) {
         const MapData lower = load_data(level, maps);
@@ -145,19 +150,21 @@ TEST_F(RealMaps, NoPartCrossesTheAntimeridian) {
                         << kind_key(kind) << " " << entry.name << ": " << b.min_x << " " << b.min_y << " " << b.max_x
                         << " " << b.max_y;
                     // Only Antarctica really spans the world, from the one meridian to the other.
-                    if (b.max_x - b.min_x > 350)
+                    if (b.max_x - b.min_x > 350) {
                         EXPECT_TRUE(kind == Kind::Polygons && entry.name == "Antarktida" && b.min_x == -180 &&
                                     b.max_x == 180)
                             << kind_key(kind) << " " << entry.name << " spans " << b.min_x << " to " << b.max_x;
+                    }
                     // No band across the map: an edge as long as half the world runs only along a pole.
                     const auto& pts = part.points;
                     for (std::size_t i = ring ? 0 : 1; i < pts.size(); ++i) {
                         const Point a = pts[i == 0 ? pts.size() - 1 : i - 1];
                         const Point c = pts[i];
-                        if (std::abs(a.x - c.x) > 180)
+                        if (std::abs(a.x - c.x) > 180) {
                             EXPECT_TRUE(a.y == c.y && std::abs(a.y) == 90)
                                 << kind_key(kind) << " " << entry.name << ": (" << a.x << ", " << a.y << ") to ("
                                 << c.x << ", " << c.y << ")";
+                        }
                     }
                 }
         }

@@ -2,6 +2,8 @@
 
 #include <simdjson.h>
 #include <unicode/translit.h>
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
 #include <unicode/unistr.h>
 
 #include <algorithm>
@@ -41,14 +43,23 @@ std::string clean_name(std::string_view name) {
     std::string out;
     out.reserve(name.size());
     bool space = false;
-    for (unsigned char c : name) {
-        if (c <= 0x20 || c == 0x7f) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(name.data());
+    const auto length = static_cast<std::int32_t>(name.size());
+    std::int32_t i = 0;
+    while (i < length) {
+        const std::int32_t start = i;
+        UChar32 c = 0;
+        U8_NEXT(bytes, i, length, c);
+        if (c < 0) continue;  // a malformed byte sequence
+        // Invisible marks (left-to-right mark, zero-width space, soft hyphen, ...) go.
+        if (u_charType(c) == U_FORMAT_CHAR) continue;
+        if (c <= 0x20 || c == 0x7f || u_isUWhiteSpace(c) || u_iscntrl(c)) {
             space = !out.empty();
             continue;
         }
         if (space) out.push_back(' ');
         space = false;
-        out.push_back(static_cast<char>(c));
+        out.append(name.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(i - start)));
     }
     return out;
 }

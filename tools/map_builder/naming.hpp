@@ -12,7 +12,9 @@
 
 // Lower-case ASCII transliteration ("Plzeň" -> "plzen", "Zürich" -> "zurich").
 std::string fold_ascii(std::string_view utf8);
-// Control characters and runs of white space become one space; leading and trailing space goes.
+// Control characters and runs of white space (no-break spaces too) become one space; leading and
+// trailing space goes, and so do invisible format marks (U+200E, U+200B, U+00AD, ...) and bytes that
+// are not UTF-8.
 std::string clean_name(std::string_view name);
 // A key under which spellings of one name meet: folded, abbreviations written out ("L." -> lake,
 // "Res." -> reservoir, "O." -> ozero), punctuation dropped.
