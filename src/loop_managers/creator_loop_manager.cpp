@@ -40,10 +40,15 @@ const std::string& limited(InputCapture& capture, std::size_t limit) {
 }  // namespace
 
 CreatorLoopManager::CreatorLoopManager(ScreenEnv& env)
-    : objects(read_catalogue(env.maps_dir)),
-      font(env.text.font("monospace", 40)),
+    : font(env.text.font("monospace", 40)),
       object_font(env.text.font("monospace", 20)),
-      env_(env) {}
+      env_(env),
+      objects_(read_catalogue(env.maps_dir)) {}
+
+void CreatorLoopManager::set_catalogue(TermLists catalogue) {
+    objects_ = std::move(catalogue);
+    lowered_valid_ = false;
+}
 
 void CreatorLoopManager::input(const Event& event) {
     if (event.type == Event::Type::Wheel) text_offset = std::min(0, text_offset + 3 * event.wheel_y);
@@ -57,10 +62,10 @@ void CreatorLoopManager::change_input_goal(int i) {
 }
 
 const std::vector<CreatorLoopManager::Hit>& CreatorLoopManager::search_hits() {
-    if (!(objects == searched_catalogue_)) {
-        searched_catalogue_ = objects;
+    if (!lowered_valid_) {
+        lowered_valid_ = true;
         lowered_names_.clear();
-        for (const auto& [kind, list] : objects.lists()) {
+        for (const auto& [kind, list] : objects_.lists()) {
             std::vector<std::string>& lowered = lowered_names_.emplace_back();
             lowered.reserve(list.size());
             for (const std::string& n : list) lowered.push_back(to_lower(n));
@@ -99,14 +104,11 @@ bool CreatorLoopManager::save() {
 
 void CreatorLoopManager::draw_save_message(int x, int bottom, int width) {
     if (save_message_.empty()) return;
-    if (width != message_width_) {
-        message_lines_ = wrap_text(object_font, save_message_, std::max(width, 1));
-        message_width_ = width;
-    }
+    const std::vector<std::string>& lines = message_.lines(object_font, save_message_, std::max(width, 1));
     Canvas canvas(env_.window.surface());
     const int lh = object_font.line_height();
-    int y = bottom - static_cast<int>(message_lines_.size()) * lh;
-    for (const std::string& line : message_lines_) {
+    int y = bottom - static_cast<int>(lines.size()) * lh;
+    for (const std::string& line : lines) {
         canvas.draw_image(env_.text.render(object_font, line, kMessageColour), x, y);
         y += lh;
     }
@@ -217,7 +219,7 @@ std::pair<bool, bool> CreatorLoopManager::update() {
         const std::string* add_name = nullptr;
         Kind add_kind = Kind::Points;
         for (std::size_t k = 0; k < hits.size(); ++k) {
-            const auto& [kind, list] = objects.lists()[hits[k].kind_index];
+            const auto& [kind, list] = objects_.lists()[hits[k].kind_index];
             const std::string& term = list[hits[k].name_index];
             const Rect row{0, static_cast<int>(40 * k), row_w, 40};
             const bool inside = row.contains(c.x, c.y);
@@ -245,7 +247,6 @@ std::pair<bool, bool> CreatorLoopManager::update() {
         if (inside && left && !save_refused_this_press_) {
             if (save()) return {false, false};
             save_refused_this_press_ = true;
-            message_width_ = -1;
         }
         draw_save_message(r.x, r.y - padding, r.w);
     }

@@ -8,6 +8,7 @@
 
 #include "loop_managers/input_capture.hpp"
 #include "loop_managers/screen_env.hpp"
+#include "loop_managers/text_wrap.hpp"
 #include "mapdata/term_lists.hpp"
 #include "platform/event.hpp"
 #include "platform/text.hpp"
@@ -20,7 +21,6 @@ public:
     std::string name;       // the set's name, also its file name
     std::string continent;  // the region text
     std::size_t max_name_length = 24;  // code points
-    TermLists objects;                 // the catalogue; the main loop replaces it after the term editor
     TermLists my_objects = TermLists::empty_set_lists();  // the chosen terms, five kinds in set order
     std::string object_text;  // the search text
     InputCapture input_capture;
@@ -30,6 +30,10 @@ public:
     int padding = 6;
     bool clicked = false;  // latch for removing a chosen term; true while disarmed
     int text_offset = 0;   // offset of the chosen-terms list, never above 0
+
+    // The catalogue; the main loop replaces it after the term editor.
+    [[nodiscard]] const TermLists& objects() const { return objects_; }
+    void set_catalogue(TermLists catalogue);
 
     // The wheel scrolls the chosen terms.
     void input(const Event& event);
@@ -54,16 +58,17 @@ private:
 
     ScreenEnv& env_;
 
-    // Search cache: the catalogue it was built from, its names lower-cased, and the hits.
-    TermLists searched_catalogue_;
+    TermLists objects_;
+
+    // Search cache: the catalogue's names lower-cased (built anew after set_catalogue), and the hits.
     std::vector<std::vector<std::string>> lowered_names_;
+    bool lowered_valid_ = false;
     std::string searched_text_;
     std::vector<Hit> hits_;
     bool hits_valid_ = false;
 
     std::string save_message_;
-    std::vector<std::string> message_lines_;  // save_message_ wrapped to message_width_
-    int message_width_ = -1;
+    WrappedText message_;  // save_message_ wrapped
     bool left_was_down_ = false;
     bool save_refused_this_press_ = false;
 };

@@ -49,11 +49,6 @@ std::size_t count_distinct(const TermLists& items) {
     return places.size();
 }
 
-bool all_empty(const TermLists& lists) {
-    return std::all_of(lists.lists().begin(), lists.lists().end(),
-                       [](const auto& entry) { return entry.second.empty(); });
-}
-
 // Whether a circle around `p` can touch anything inside `box` (map-surface pixels).
 bool near_box(const ScreenBox& box, Point p, double radius) {
     return p.x >= box.left - radius && p.x <= box.right + radius && p.y >= box.top - radius &&
@@ -145,24 +140,27 @@ void QuizLoopManager::switch_modes(int m) {
 
 void QuizLoopManager::check_tested_place_and_draw() {
     if (tested_place) return;
-    if (all_empty(tested_terms_pool)) {
+    if (tested_terms_pool.all_empty()) {
         tested_terms_pool = next_tested_terms_pool;
         next_tested_terms_pool = items;
-        if (all_empty(tested_terms_pool)) return;  // a set without any name: nothing to ask
+        if (tested_terms_pool.all_empty()) return;  // a set without any name: nothing to ask
     }
+    const auto [kind, at] = pick_place(tested_terms_pool);
+    TermLists::List& names = *tested_terms_pool.find(kind);
+    tested_place = TermRef{kind, names[at]};
+    names.erase(std::find(names.begin(), names.end(), tested_place->name));
+}
+
+std::pair<Kind, std::size_t> QuizLoopManager::pick_place(const TermLists& lists) {
     // Every non-empty kind is equally likely, whatever the length of its list.
-    auto& lists = tested_terms_pool.lists();
     std::size_t non_empty = 0;
-    for (const auto& entry : lists) non_empty += entry.second.empty() ? 0 : 1;
+    for (const auto& entry : lists.lists()) non_empty += entry.second.empty() ? 0 : 1;
     std::size_t pick = std::uniform_int_distribution<std::size_t>(0, non_empty - 1)(rng);
-    for (auto& [kind, names] : lists) {
-        if (names.empty()) continue;
-        if (pick-- != 0) continue;
-        const std::size_t at = std::uniform_int_distribution<std::size_t>(0, names.size() - 1)(rng);
-        tested_place = TermRef{kind, names[at]};
-        names.erase(std::find(names.begin(), names.end(), tested_place->name));
-        return;
+    for (const auto& [kind, names] : lists.lists()) {
+        if (names.empty() || pick-- != 0) continue;
+        return {kind, std::uniform_int_distribution<std::size_t>(0, names.size() - 1)(rng)};
     }
+    return {Kind::Polygons, 0};  // not reached: the caller makes sure that a name is there
 }
 
 const MapFeature* QuizLoopManager::find_in_high(const TermRef& place) const {
@@ -192,10 +190,7 @@ std::span<const Point> QuizLoopManager::scaled(const GeometryPart& part, double 
         const double dy = scaled_[i].y - scaled_[kept - 1].y;
         if (dx * dx + dy * dy >= limit) scaled_[kept++] = scaled_[i];
     }
-    if (kept < 2) {  // a ring within a step: keep it whole so that it still shows
-        view.scale_points(part.points, scaled_);
-        return scaled_;
-    }
+    if (kept < 2) return scaled_;  // a ring within a step: nothing was moved, keep it whole so that it still shows
     scaled_[kept++] = scaled_[n - 1];
     return std::span<const Point>(scaled_.data(), kept);
 }

@@ -123,6 +123,9 @@ protected:
                     Rng& rng, double high_threshold);
 
 private:
+    // A random name of `lists` (which holds one at least) as its kind and index: first a kind,
+    // each non-empty one equally likely, then a name of it.
+    std::pair<Kind, std::size_t> pick_place(const TermLists& lists);
     // The part in map-surface pixels, in a reused buffer; with `min_step` > 0 thinned for drawing.
     std::span<const Point> scaled(const GeometryPart& part, double min_step = 0.0);
 

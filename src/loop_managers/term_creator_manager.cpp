@@ -98,16 +98,13 @@ void Term_Creator_Manager::draw_preview(Point cursor) {
 void Term_Creator_Manager::draw_save_message(int left, int right) {
     if (save_message_.empty()) return;
     const int width = std::max(right - left, 200);
-    if (width != message_width_) {
-        message_lines_ = wrap_text(message_font_, save_message_, width);
-        message_width_ = width;
-    }
+    const std::vector<std::string>& lines = message_.lines(message_font_, save_message_, width);
     Surface& window = env_.window.surface();
     Canvas canvas(window);
     const int lh = message_font_.line_height();
     int y = 46;
     // Below the name on the bar; a long message goes on over the map on the bar's colour.
-    for (const std::string& line : message_lines_) {
+    for (const std::string& line : lines) {
         const Surface& image = env_.text.render(message_font_, line, kMessageColour);
         const int x = window.width() / 2 - image.width() / 2;
         if (y + lh > kBarHeight) canvas.fill_rect(Rect{x - 4, y, image.width() + 8, lh}, kBarColour);
@@ -131,7 +128,7 @@ std::pair<bool, ChangeFlags> Term_Creator_Manager::update() {
     draw_base_map(view, CustomAreas::Draw);
 
     const CursorPos cw = in.cursor();
-    const Point c{static_cast<double>(cw.x - view.screen_offset[0]), static_cast<double>(cw.y - view.screen_offset[1])};
+    const Point c = cursor_on_map();
     std::vector<Point>& v = new_term.vertices;
 
     // 2. A left press on the map closes the drawing at its first vertex or adds a vertex.
@@ -192,7 +189,6 @@ std::pair<bool, ChangeFlags> Term_Creator_Manager::update() {
             input_capture.activate();
         } else {
             save_failed_this_press_ = true;
-            message_width_ = -1;
         }
     }
 

@@ -9,6 +9,7 @@
 
 #include "geometry/geometry.hpp"
 #include "loop_managers/quiz_loop_manager.hpp"
+#include "loop_managers/text_wrap.hpp"
 #include "mapdata/map_data.hpp"
 
 class Term_Creator_Manager : public QuizLoopManager {
@@ -50,8 +51,7 @@ private:
 
     std::vector<Point> scaled_;  // the preview's vertices in map-surface pixels, reused
     std::string save_message_;
-    std::vector<std::string> message_lines_;
-    int message_width_ = -1;
+    WrappedText message_;  // save_message_ wrapped
     Font& message_font_;
     bool press_down_ = false;          // left or middle button down in the previous frame
     bool save_failed_this_press_ = false;

@@ -94,18 +94,11 @@ void QuizLoopManager::fill_quiz() {
     // With exactly ten the slots are emptied first: the same ten come back in a new order.
     if (distinct_places_ == static_cast<std::size_t>(kTestRows)) test.tested_places.fill(std::nullopt);
 
-    std::size_t non_empty = 0;
-    for (const auto& entry : items.lists()) non_empty += entry.second.empty() ? 0 : 1;
-
+    // Every non-empty kind is equally likely, new_polygons included.
     for (std::size_t i = 0; i < static_cast<std::size_t>(kTestRows);) {
-        // Every non-empty kind is equally likely, new_polygons included.
-        std::size_t pick = std::uniform_int_distribution<std::size_t>(0, non_empty - 1)(rng);
-        for (const auto& [kind, names] : items.lists()) {
-            if (names.empty() || pick-- != 0) continue;
-            const std::string& name = names[std::uniform_int_distribution<std::size_t>(0, names.size() - 1)(rng)];
-            if (!is_tested(test, kind, name)) test.tested_places[i++] = TermRef{kind, name};
-            break;
-        }
+        const auto [kind, at] = pick_place(items);
+        const std::string& name = (*items.find(kind))[at];
+        if (!is_tested(test, kind, name)) test.tested_places[i++] = TermRef{kind, name};
     }
 
     for (int i = 0; i < kTestRows; ++i)
@@ -165,10 +158,7 @@ void run_test_mode(QuizLoopManager& quiz) {
         win.rect_outline(rect, 4, typed_row_outline(test, i, over, left));
         if (test.selected_place == i) {
             const std::string& typed = quiz.input_capture.get_text();
-            if (answer == nullptr)
-                test.answered_places[row] = typed;
-            else if (*answer != typed)
-                *std::get_if<std::string>(&test.answered_places[row]) = typed;
+            if (answer == nullptr || *answer != typed) test.answered_places[row] = typed;
         }
     }
 

@@ -30,7 +30,7 @@ void App::route(const Event& event) {
 void App::leave_term_editor(const ChangeFlags& flags) {
     creator_->active = true;
     try {
-        creator_->objects = read_catalogue(env_.maps_dir);
+        creator_->set_catalogue(read_catalogue(env_.maps_dir));
     } catch (const DataError& e) {
         warn(std::string(e.what()) + " Zůstává seznam pojmů načtený dříve.");
     }

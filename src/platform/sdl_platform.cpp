@@ -124,15 +124,8 @@ void SdlInput::start_frame() {
 void SdlInput::note(const SDL_Event& e) {
     if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button >= 1 && e.button.button <= 32)
         pressed_buttons_ |= SDL_BUTTON(e.button.button);
-    else if (e.type == SDL_KEYDOWN && (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER))
+    else if (e.type == SDL_KEYDOWN && key_of(e.key.keysym.sym) == Key::Return)
         pressed_return_ = true;
-}
-
-std::vector<Event> EventSource::poll() {
-    std::vector<Event> out;
-    SDL_Event e;
-    while (SDL_PollEvent(&e) != 0) translate(e, out);
-    return out;
 }
 
 std::vector<Event> EventSource::poll(SdlInput& input) {

@@ -74,9 +74,7 @@ private:
 // Translates SDL events into our own; key repeats are dropped.
 class EventSource {
 public:
-    // Every pending event, in arrival order.
-    std::vector<Event> poll();
-    // The same, with the frame's presses noted in `input`.
+    // Every pending event, in arrival order; the frame's presses are noted in `input`.
     std::vector<Event> poll(SdlInput& input);
     // One SDL event (for tests); appends what it yields to `out`.
     void translate(const SDL_Event& e, std::vector<Event>& out);

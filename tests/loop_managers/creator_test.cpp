@@ -124,7 +124,7 @@ protected:
 
 TEST_F(CreatorTest, StartsInactiveWithTheCatalogueAndFiveEmptyLists) {
     EXPECT_FALSE(creator.active);
-    EXPECT_EQ(creator.objects.total(), 9u);
+    EXPECT_EQ(creator.objects().total(), 9u);
     EXPECT_EQ(creator.my_objects, TermLists::empty_set_lists());
     EXPECT_EQ(creator.input_active, 0);
     EXPECT_EQ(frame(), std::make_pair(true, false));
@@ -381,7 +381,7 @@ TEST_F(CreatorTest, VisitToTheTermEditorKeepsStateAndTheNewCatalogueIsSearchedAt
     // The main loop re-reads the catalogue after the term editor.
     write_test_file(maps / "terms.json",
                     R"({"polygons": [], "lines": [], "points": ["Plzeň", "Nová Ves"], "new_polygons": []})");
-    creator.objects = read_catalogue(maps);
+    creator.set_catalogue(read_catalogue(maps));
     frame();
     EXPECT_EQ(creator.name, "Kvíz");
     EXPECT_EQ(creator.object_text, "ves");

@@ -583,8 +583,8 @@ TEST_F(TermEditorTest, LeavingReloadsExactlyTheWrittenFiles) {
     EXPECT_EQ(high.kind_map(Kind::Polygons).get(), before_high[3]);
     EXPECT_NE(high.kind_map(Kind::Lines).get(), before_high[4]);
     EXPECT_EQ(low.kind_map(Kind::BluePolygons).get(), low_lakes);
-    EXPECT_EQ(*app.creator().objects.find(Kind::Points), (TermLists::List{"Praha", "Brno", "Bod"}));
-    EXPECT_EQ(*app.creator().objects.find(Kind::Lines), (TermLists::List{"Vltava", "Řeka"}));
+    EXPECT_EQ(*app.creator().objects().find(Kind::Points), (TermLists::List{"Praha", "Brno", "Bod"}));
+    EXPECT_EQ(*app.creator().objects().find(Kind::Lines), (TermLists::List{"Vltava", "Řeka"}));
 }
 
 }  // namespace

@@ -74,7 +74,7 @@ TEST_F(HandoverTest, StartsInTheMenuWithTheSetEditorInactive) {
     EXPECT_FALSE(app().creator().active);
     EXPECT_EQ(app().quiz(), nullptr);
     EXPECT_EQ(app().term_editor(), nullptr);
-    EXPECT_GT(app().creator().objects.total(), 0u) << "the catalogue was read at start-up";
+    EXPECT_GT(app().creator().objects().total(), 0u) << "the catalogue was read at start-up";
 }
 
 TEST_F(HandoverTest, ChoosingASetShowsTheQuizFromTheNextFrame) {
@@ -149,7 +149,7 @@ TEST_F(HandoverTest, TermEditorOpensNextFrameAndLeavingReloadsOnlyTheFlaggedFile
     for (const MapData* level : {&high, &medium, &low}) EXPECT_TRUE((*level)[Kind::Points].contains("Nové místo"));
     EXPECT_EQ(high.kind_map(Kind::Lines), lines_before) << "unflagged files are not read again";
     EXPECT_EQ(medium.kind_map(Kind::Polygons), polygons_before);
-    const auto& points = *app().creator().objects.find(Kind::Points);
+    const auto& points = *app().creator().objects().find(Kind::Points);
     EXPECT_EQ(points.back(), "Nové místo") << "the catalogue was read again";
 }
 

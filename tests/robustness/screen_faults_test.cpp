@@ -300,14 +300,14 @@ TEST_F(ScreenFaults, AMapFileBrokenBeforeTheReloadKeepsThatLevelAndTheProgramGoe
 TEST_F(ScreenFaults, ACatalogueBrokenBeforeTheReReadKeepsTheOldOne) {
     start();
     open_set_editor();
-    const TermLists catalogue = h().app().creator().objects;
+    const TermLists catalogue = h().app().creator().objects();
     h().click(h().editor_new_term());
     ASSERT_EQ(h().screen(), Screen::TermEditor);
     write_test_file(maps / "terms.json", "[");
     h().click(h().term_back());
     ASSERT_EQ(h().screen(), Screen::SetEditor);
     expect_contains(warnings.text(), {"maps/terms.json", "Zůstává seznam pojmů načtený dříve."});
-    EXPECT_EQ(h().app().creator().objects, catalogue);
+    EXPECT_EQ(h().app().creator().objects(), catalogue);
     choose("Praha");
     EXPECT_EQ(h().app().creator().my_objects.total(), 1u) << "the old catalogue is searched";
 }
