@@ -27,8 +27,6 @@ namespace ondemand = simdjson::ondemand;
 
 namespace {
 
-std::string os_reason(int error) { return os_error_text(error); }
-
 std::string data_error_message(const fs::path& path, const std::string& problem) {
     std::string message = "Soubor " + path.string();
     // "nelze přečíst: …" continues the sentence; any other problem follows a colon.
@@ -63,7 +61,7 @@ std::string os_error_text(int error) {
 }
 
 DataError::DataError(const fs::path& path, const std::string& problem)
-    : std::runtime_error(data_error_message(path, problem)), path_(path), problem_(problem) {}
+    : std::runtime_error(data_error_message(path, problem)), path_(path) {}
 
 WriteError::WriteError(const fs::path& path, const std::string& problem)
     : std::runtime_error("Soubor " + path.string() + " nelze zapsat: " + problem), path_(path) {}
@@ -354,67 +352,17 @@ void put_string(TextBuffer& out, std::string_view text) {
 // Longest output: sign, 17 digits, "0.000" or "e-308".
 constexpr std::size_t kDoubleBuffer = 32;
 
-// The shortest digits in the form of Python's repr: fixed notation for decimal exponents from
-// -4 to 15 with ".0" on integral values, otherwise d.ddde+XX.
+// The shortest digits in the form of Python's repr: fixed notation for magnitudes from 1e-4 up to
+// 1e16 (and zero) with ".0" on integral values, otherwise d.ddde+XX.
 char* write_double(char* out, double value) {
     if (!std::isfinite(value)) throw std::invalid_argument("číslo NaN ani nekonečno nelze zapsat do JSON");
     const double magnitude = std::fabs(value);
-    if (magnitude >= 1e-4 && magnitude < 1e16) {
-        // The plain shortest form is already right unless it chose an exponent.
-        char* end = std::to_chars(out, out + kDoubleBuffer, value).ptr;
-        if (std::find(out, end, 'e') == end) {
-            if (std::find(out, end, '.') == end) *end++ = '.', *end++ = '0';
-            return end;
-        }
+    if (magnitude == 0.0 || (magnitude >= 1e-4 && magnitude < 1e16)) {
+        char* end = std::to_chars(out, out + kDoubleBuffer, value, std::chars_format::fixed).ptr;
+        if (std::find(out, end, '.') == end) *end++ = '.', *end++ = '0';
+        return end;
     }
-    char sci[kDoubleBuffer];
-    const char* end = std::to_chars(sci, sci + sizeof sci, value, std::chars_format::scientific).ptr;
-    const char* s = sci;
-    if (*s == '-') {
-        *out++ = '-';
-        ++s;
-    }
-    char digits[20];
-    int count = 0;
-    for (; *s != 'e'; ++s) {
-        if (*s != '.') digits[count++] = *s;
-    }
-    ++s;
-    const bool negative_exponent = *s == '-';
-    ++s;  // to_chars always writes the exponent's sign
-    int exponent = 0;
-    std::from_chars(s, end, exponent);
-    if (negative_exponent) exponent = -exponent;
-
-    if (exponent < -4 || exponent >= 16) {
-        *out++ = digits[0];
-        if (count > 1) {
-            *out++ = '.';
-            out = std::copy(digits + 1, digits + count, out);
-        }
-        *out++ = 'e';
-        *out++ = exponent < 0 ? '-' : '+';
-        const int size = exponent < 0 ? -exponent : exponent;
-        if (size < 10) *out++ = '0';
-        return std::to_chars(out, out + 4, size).ptr;
-    }
-    if (exponent < 0) {
-        *out++ = '0';
-        *out++ = '.';
-        out = std::fill_n(out, -exponent - 1, '0');
-        return std::copy(digits, digits + count, out);
-    }
-    const int integral = exponent + 1;
-    if (count <= integral) {
-        out = std::copy(digits, digits + count, out);
-        out = std::fill_n(out, integral - count, '0');
-        *out++ = '.';
-        *out++ = '0';
-        return out;
-    }
-    out = std::copy(digits, digits + integral, out);
-    *out++ = '.';
-    return std::copy(digits + integral, digits + count, out);
+    return std::to_chars(out, out + kDoubleBuffer, value, std::chars_format::scientific).ptr;
 }
 
 // Room for any value but a string, an array or an object.
@@ -570,10 +518,10 @@ private:
 
 std::string read_file(const fs::path& path) {
     FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) throw DataError(path, "nelze přečíst: " + os_reason(errno));
+    if (fd.get() < 0) throw DataError(path, "nelze přečíst: " + os_error_text(errno));
     struct stat info {};
-    if (::fstat(fd.get(), &info) != 0) throw DataError(path, "nelze přečíst: " + os_reason(errno));
-    if (S_ISDIR(info.st_mode)) throw DataError(path, "nelze přečíst: " + os_reason(EISDIR));
+    if (::fstat(fd.get(), &info) != 0) throw DataError(path, "nelze přečíst: " + os_error_text(errno));
+    if (S_ISDIR(info.st_mode)) throw DataError(path, "nelze přečíst: " + os_error_text(EISDIR));
 
     const std::size_t expected = S_ISREG(info.st_mode) ? static_cast<std::size_t>(info.st_size) : 65536;
     std::string text;
@@ -587,7 +535,7 @@ std::string read_file(const fs::path& path) {
             char probe[4096];
             const ssize_t got = ::read(fd.get(), probe, sizeof probe);
             if (got < 0 && errno == EINTR) continue;
-            if (got < 0) throw DataError(path, "nelze přečíst: " + os_reason(errno));
+            if (got < 0) throw DataError(path, "nelze přečíst: " + os_error_text(errno));
             if (got == 0) break;
             text.append(probe, static_cast<std::size_t>(got));
             length += static_cast<std::size_t>(got);
@@ -596,7 +544,7 @@ std::string read_file(const fs::path& path) {
         }
         const ssize_t got = ::read(fd.get(), text.data() + length, text.size() - length);
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0) throw DataError(path, "nelze přečíst: " + os_reason(errno));
+        if (got < 0) throw DataError(path, "nelze přečíst: " + os_error_text(errno));
         if (got == 0) break;
         length += static_cast<std::size_t>(got);
     }
@@ -616,9 +564,9 @@ AtomicFile::AtomicFile(fs::path target) : target_(std::move(target)) {
         temporary_ =
             directory / ("." + base + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(generator()));
         fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd_ < 0 && errno != EEXIST) throw WriteError(target_, os_reason(errno));
+        if (fd_ < 0 && errno != EEXIST) throw WriteError(target_, os_error_text(errno));
     }
-    if (fd_ < 0) throw WriteError(target_, os_reason(EEXIST));
+    if (fd_ < 0) throw WriteError(target_, os_error_text(EEXIST));
     // Keep the permissions of the file being replaced; a new file gets the umask's.
     struct stat old_info {};
     if (::stat(target_.c_str(), &old_info) == 0 && S_ISREG(old_info.st_mode)) {
@@ -633,7 +581,7 @@ AtomicFile::~AtomicFile() {
 
 void AtomicFile::fail(int error) {
     if (fd_ >= 0) ::close(std::exchange(fd_, -1));
-    throw WriteError(target_, os_reason(error));
+    throw WriteError(target_, os_error_text(error));
 }
 
 void AtomicFile::write(std::string_view data) {

@@ -14,11 +14,9 @@ class DataError : public std::runtime_error {
 public:
     DataError(const std::filesystem::path& path, const std::string& problem);
     [[nodiscard]] const std::filesystem::path& path() const { return path_; }
-    [[nodiscard]] const std::string& problem() const { return problem_; }
 
 private:
     std::filesystem::path path_;
-    std::string problem_;
 };
 
 // A write that the file system refused; the target file is left as it was.

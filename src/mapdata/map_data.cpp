@@ -18,6 +18,8 @@ namespace dom = simdjson::dom;
 
 namespace {
 
+constexpr const char* kNotAnObject = "nejde o objekt JSON (očekáván objekt jméno → záznam)";
+
 struct KindInfo {
     std::string_view key;
     std::string_view file;
@@ -48,11 +50,10 @@ std::string_view kind_file_name(Kind kind) { return kKindInfo[static_cast<int>(k
 // KindMap, MapData
 
 void KindMap::insert(std::string name, MapFeature feature) {
-    if (auto it = index_.find(name); it != index_.end()) {
+    if (const auto [it, added] = index_.try_emplace(name, entries_.size()); !added) {
         entries_[it->second].feature = std::move(feature);
         return;
     }
-    index_.emplace(name, entries_.size());
     entries_.push_back(Entry{std::move(name), std::move(feature)});
 }
 
@@ -86,7 +87,7 @@ public:
 
     std::shared_ptr<const KindMap> read(dom::element root) {
         dom::object top;
-        if (root.get_object().get(top)) fail_file("nejde o objekt JSON (očekáván objekt jméno → záznam)");
+        if (root.get_object().get(top)) fail_file(kNotAnObject);
         auto map = std::make_shared<KindMap>();
         map->reserve(top.size());
         for (dom::key_value_pair field : top) {
@@ -320,16 +321,9 @@ void save_record_to_levels(const fs::path& maps_dir, Kind kind, std::string_view
     std::array<JsonValue, 3> documents;
     for (std::size_t level = 0; level < kLevelsHighFirst.size(); ++level) {
         paths[level] = map_file_path(maps_dir, kLevelsHighFirst[level], kind);
-        {
-            const std::string text = read_file(paths[level]);
-            try {
-                documents[level] = mapdata_detail::parse_json_text(text);
-            } catch (const std::runtime_error& e) {
-                throw DataError(paths[level], e.what());
-            }
-        }
+        documents[level] = read_json_file(paths[level]);
         if (!documents[level].is_object()) {
-            throw DataError(paths[level], "nejde o objekt JSON (očekáván objekt jméno → záznam)");
+            throw DataError(paths[level], kNotAnObject);
         }
         documents[level].set(name, record);
     }
