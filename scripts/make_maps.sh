@@ -6,8 +6,9 @@
 #   --force     rebuild an existing OUT_DIR; your own quiz sets and the terms added in the
 #               term editor are kept. Without it an existing OUT_DIR is left alone; to start
 #               from scratch, remove it and run the script again.
-# The npm packages go into $BUILD_DIR/npm (BUILD_DIR defaults to build in the repository) and
-# are installed only when missing; the builder is built there with CMake when needed.
+# The npm packages go into $NPM_DIR (default: build/npm in the repository, shared by every build
+# directory) and are installed only when missing; the builder is built in $BUILD_DIR (default:
+# build in the repository) with CMake when needed.
 set -euo pipefail
 repo="$(cd "$(dirname "$0")/.." && pwd)"
 force=()
@@ -30,7 +31,7 @@ if [ ! -d "$source_dir" ]; then
   exit 1
 fi
 
-npm_dir="$build_dir/npm"
+npm_dir="${NPM_DIR:-$repo/build/npm}"
 if [ ! -f "$npm_dir/node_modules/world-atlas/countries-10m.json" ] ||
    [ ! -f "$npm_dir/node_modules/world-countries/countries.json" ] ||
    [ ! -f "$npm_dir/node_modules/cldr-dates-full/main/cs/timeZoneNames.json" ]; then

@@ -2,9 +2,8 @@
 //
 // Sources: the Natural Earth directory (default ../shared/naturalearth beside the repository, or
 // GEOQUIZ_NATURALEARTH) and the npm packages world-atlas, world-countries and cldr-dates-full in a
-// node_modules directory (default <build>/npm/node_modules, else build/npm/node_modules of the
-// repository, as scripts/make_maps.sh installs them; or GEOQUIZ_NPM). Install them with:
-//   npm install --prefix <build>/npm --no-audit --no-fund world-atlas@2 world-countries@5 cldr-dates-full@48
+// node_modules directory (default build/npm/node_modules of the repository, where
+// scripts/make_maps.sh installs them; or GEOQUIZ_NPM).
 
 #include <gtest/gtest.h>
 
@@ -42,12 +41,11 @@ protected:
         SourcePaths paths;
         paths.naturalearth = from_env("GEOQUIZ_NATURALEARTH", GEOQUIZ_DEFAULT_NATURALEARTH);
         paths.npm = from_env("GEOQUIZ_NPM", GEOQUIZ_DEFAULT_NPM);
-        if (!std::getenv("GEOQUIZ_NPM") && !fs::exists(paths.npm)) paths.npm = GEOQUIZ_FALLBACK_NPM;
         if (!fs::exists(paths.naturalearth / "ne_10m_populated_places.geojson.gz") ||
             !fs::exists(paths.npm / "world-atlas" / "countries-10m.json") ||
             !fs::exists(paths.npm / "world-countries" / "countries.json")) {
             skip_reason_ = "real sources not found in " + paths.naturalearth.string() + " and " + paths.npm.string() +
-                           "; run scripts/make_maps.sh once (it installs the npm packages into <build>/npm), "
+                           "; run scripts/make_maps.sh once (it installs the npm packages into build/npm), "
                            "or set GEOQUIZ_NATURALEARTH and GEOQUIZ_NPM";
             return;
         }

@@ -7,15 +7,12 @@
 namespace {
 
 constexpr std::string_view kPlaceKeys[] = {"NAME", "NAMEASCII", "NAMEALT", "FEATURECLA", "ISO_A2",
-                                           "ADM0_A3", "ADM0NAME", "ADM1NAME", "ADM0CAP", "RANK_MAX"};
-enum PlaceKey { Name, NameAscii, NameAlt, Featurecla, IsoA2, Adm0A3, Adm0Name, Adm1Name, Adm0Cap, RankMax };
+                                           "ADM0_A3", "ADM0NAME", "ADM1NAME", "RANK_MAX"};
+enum PlaceKey { Name, NameAscii, NameAlt, Featurecla, IsoA2, Adm0A3, Adm0Name, Adm1Name, RankMax };
 
 constexpr std::string_view kShapeKeys[] = {"name", "name_en", "featurecla"};
 
 }  // namespace
-
-std::span<const std::string_view> place_keys() { return kPlaceKeys; }
-std::span<const std::string_view> shape_keys() { return kShapeKeys; }
 
 std::vector<PlaceRecord> places_from_geojson(const std::vector<GeoFeature>& features) {
     std::vector<PlaceRecord> out;
@@ -31,7 +28,6 @@ std::vector<PlaceRecord> places_from_geojson(const std::vector<GeoFeature>& feat
         r.adm0_a3 = f.text[Adm0A3];
         r.adm0_name = f.text[Adm0Name];
         r.adm1_name = clean_name(f.text[Adm1Name]);
-        r.adm0cap = f.has_number(Adm0Cap) && f.number[Adm0Cap] != 0.0;
         r.rank_max = f.has_number(RankMax) ? static_cast<std::int64_t>(std::llround(f.number[RankMax])) : 0;
         r.at = f.parts[0][0];
         out.push_back(std::move(r));

@@ -18,7 +18,6 @@ struct PlaceRecord {
     std::string adm0_a3;     // ADM0_A3
     std::string adm0_name;   // ADM0NAME
     std::string adm1_name;   // ADM1NAME
-    bool adm0cap = false;    // ADM0CAP
     std::int64_t rank_max = 0;
     Point at;                // the geometry's point
 };
@@ -36,6 +35,3 @@ std::vector<PlaceRecord> read_places(const std::filesystem::path& path);
 // Lakes and rivers. A "name_en" property, where the layer has one, is preferred to "name".
 std::vector<ShapeRecord> read_shapes(const std::filesystem::path& path);
 
-// The keys that the readers above ask for, in this order.
-std::span<const std::string_view> place_keys();
-std::span<const std::string_view> shape_keys();

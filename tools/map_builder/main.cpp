@@ -15,17 +15,9 @@ void usage(std::ostream& out) {
            "  SOURCE_DIR    the Natural Earth layers (ne_*.geojson.gz)\n"
            "  OUT_DIR       the maps directory to create\n"
            "  --npm DIR     node_modules with world-atlas, world-countries and cldr-dates-full\n"
-           "                (default: npm/node_modules of the build directory)\n"
+           "                (default: " GEOQUIZ_DEFAULT_NPM ")\n"
            "  --tzdata DIR  the tz database tables (default /usr/share/zoneinfo)\n"
            "  --force       replace an existing OUT_DIR; your own quiz sets and terms are kept\n";
-}
-
-std::filesystem::path default_npm_dir() {
-    std::error_code ec;
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec) return "npm/node_modules";
-    // <build>/tools/map_builder/map_builder -> <build>/npm/node_modules
-    return exe.parent_path().parent_path().parent_path() / "npm" / "node_modules";
 }
 
 }  // namespace
@@ -56,6 +48,6 @@ int main(int argc, char** argv) {
         return 64;
     }
     paths.naturalearth = positional[0];
-    if (paths.npm.empty()) paths.npm = default_npm_dir();
+    if (paths.npm.empty()) paths.npm = GEOQUIZ_DEFAULT_NPM;
     return run_builder(paths, positional[1], options, std::cout, std::cerr);
 }

@@ -145,7 +145,6 @@ void CountryNames::load_world_countries(const std::filesystem::path& countries_j
         if (info.alpha2.empty() && info.numeric.empty()) continue;
         add(std::move(info));
     }
-    world_countries_loaded_ = true;
 }
 
 void CountryNames::load_iso_codes(const std::filesystem::path& iso_json, const std::filesystem::path& czech_mo) {

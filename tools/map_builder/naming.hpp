@@ -43,14 +43,12 @@ public:
     [[nodiscard]] const CountryInfo* by_numeric(std::string_view code) const;
     [[nodiscard]] const CountryInfo* by_alpha2(std::string_view code) const;
     [[nodiscard]] const CountryInfo* by_alpha3(std::string_view code) const;
-    [[nodiscard]] std::size_t size() const { return entries_.size(); }
 
 private:
     std::vector<CountryInfo> entries_;
     std::unordered_map<std::string, std::size_t> numeric_;
     std::unordered_map<std::string, std::size_t> alpha2_;
     std::unordered_map<std::string, std::size_t> alpha3_;
-    bool world_countries_loaded_ = false;
 };
 
 // The messages of a gettext .mo file, msgid -> msgstr (entries with a context are skipped).

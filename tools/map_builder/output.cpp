@@ -10,6 +10,7 @@
 #include "map_builder/source_io.hpp"
 #include "mapdata/json_io.hpp"
 #include "mapdata/map_data.hpp"
+#include "mapdata/term_lists.hpp"
 
 namespace fs = std::filesystem;
 
@@ -30,13 +31,6 @@ JsonValue part_json(const GeometryPart& part) {
     record.emplace_back("bbox", JsonValue(JsonValue::Array{JsonValue(b.min_x), JsonValue(b.min_y), JsonValue(b.max_x),
                                                            JsonValue(b.max_y)}));
     return JsonValue(std::move(record));
-}
-
-JsonValue names_json(const std::vector<std::string>& names) {
-    JsonValue::Array list;
-    list.reserve(names.size());
-    for (const std::string& n : names) list.emplace_back(n);
-    return JsonValue(std::move(list));
 }
 
 template <class T>
@@ -71,7 +65,7 @@ UserData collect_user_data(const fs::path& previous, const World& world, const s
     UserData user;
     JsonValue old_catalogue = JsonValue::object();
     try {
-        if (fs::exists(previous / "terms.json")) old_catalogue = read_json_file(previous / "terms.json");
+        if (fs::exists(catalogue_path(previous))) old_catalogue = read_json_file(catalogue_path(previous));
     } catch (const DataError& e) {
         warnings.push_back(std::string(e.what()) + " - the terms added in the term editor cannot be kept");
     }
@@ -115,7 +109,7 @@ UserData collect_user_data(const fs::path& previous, const World& world, const s
 
     std::unordered_set<std::string> builder_sets;
     for (const StarterSet& s : sets) builder_sets.insert(s.name + ".json");
-    const fs::path old_sets = previous / "learning_sets";
+    const fs::path old_sets = sets_dir(previous);
     std::error_code ec;
     if (fs::is_directory(old_sets, ec))
         for (const auto& entry : fs::directory_iterator(old_sets, ec))
@@ -163,26 +157,10 @@ JsonValue places_json(const std::vector<NamedPlace>& places) {
     return JsonValue(std::move(object));
 }
 
-JsonValue set_json(const StarterSet& set) {
-    JsonValue::Object items;
-    items.reserve(5);
-    items.emplace_back("polygons", names_json(set.items[0]));
-    items.emplace_back("blue_polygons", names_json(set.items[1]));
-    items.emplace_back("points", names_json(set.items[2]));
-    items.emplace_back("lines", names_json(set.items[3]));
-    items.emplace_back("new_polygons", JsonValue::array());
-    JsonValue::Object object;
-    object.reserve(2);
-    object.emplace_back("Continent", JsonValue(set.continent));
-    object.emplace_back("items", JsonValue(std::move(items)));
-    return JsonValue(std::move(object));
-}
-
-JsonValue catalogue_json(const World& world) {
-    JsonValue::Object object;
-    for (Kind kind : {Kind::Polygons, Kind::BluePolygons, Kind::Points, Kind::Lines, Kind::NewPolygons})
-        object.emplace_back(std::string(kind_key(kind)), names_json(high_names(world, kind)));
-    return JsonValue(std::move(object));
+LearningSet learning_set(const StarterSet& set) {
+    LearningSet out{set.continent, TermLists::empty_set_lists()};
+    for (std::size_t k = 0; k < set.items.size(); ++k) out.items.list(kSetKindOrder[k]) = set.items[k];
+    return out;
 }
 
 std::string write_maps(const World& world, const std::vector<StarterSet>& sets, const fs::path& dir,
@@ -222,15 +200,18 @@ std::string write_maps(const World& world, const std::vector<StarterSet>& sets, 
     }
     report << "map files in all: " << total << " bytes\n";
 
-    JsonValue catalogue = catalogue_json(world);
-    for (Kind kind : kCarriedKinds)
-        if (JsonValue* list = catalogue.find(kind_key(kind)))
-            for (const std::string& name : user.catalogue[static_cast<int>(kind)]) list->as_array().emplace_back(name);
-    write_file_atomically(dir / "terms.json", to_compact_text(catalogue));
+    TermLists catalogue = TermLists::empty_set_lists();
+    for (auto& [kind, names] : catalogue.lists()) names = high_names(world, kind);
+    for (Kind kind : kCarriedKinds) {
+        const auto& kept = user.catalogue[static_cast<int>(kind)];
+        TermLists::List& names = catalogue.list(kind);
+        names.insert(names.end(), kept.begin(), kept.end());
+    }
+    write_file_atomically(catalogue_path(dir), to_compact_text(term_lists_to_json(catalogue)));
 
-    const fs::path sets_path = dir / "learning_sets";
+    const fs::path sets_path = sets_dir(dir);
     fs::create_directories(sets_path);
-    for (const StarterSet& s : sets) write_file_atomically(sets_path / (s.name + ".json"), to_compact_text(set_json(s)));
+    for (const StarterSet& s : sets) write_learning_set(dir, s.name, learning_set(s));
     for (const fs::path& kept : user.sets) {
         std::error_code ec;
         fs::copy_file(kept, sets_path / kept.filename(), ec);
@@ -364,10 +345,6 @@ int run_builder(const SourcePaths& paths, const fs::path& out_dir, const RunOpti
         return 0;
     } catch (const SourceError& e) {
         err << "map_builder: " << e.what() << "\nNothing was written.\n";
-    } catch (const WriteError& e) {
-        err << "map_builder: " << e.what() << "\nThe maps directory was left as it was.\n";
-    } catch (const DataError& e) {
-        err << "map_builder: " << e.what() << "\nThe maps directory was left as it was.\n";
     } catch (const std::exception& e) {
         err << "map_builder: " << e.what() << "\nThe maps directory was left as it was.\n";
     }
