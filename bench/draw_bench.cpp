@@ -3,14 +3,10 @@
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
-#include <simdjson.h>
-#include <zlib.h>
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <random>
-#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/canvas.hpp"
@@ -250,149 +246,6 @@ void BM_MapLikeFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_MapLikeFrame)->Unit(benchmark::kMillisecond);
-
-// ---- real map data ---------------------------------------------------------------------------
-// With DRAW_BENCH_DATA set to a directory of Natural Earth GeoJSON files (gzip-compressed), the
-// base map is drawn from their countries, lakes, rivers and places: the 1:110m layers in the
-// quiz's default view (scale 7), the 1:50m ones at the smallest scale that uses them (10, most
-// of the world on the window) and zoomed on central Europe (scale 60).
-
-std::string gunzip(const std::string& path) {
-    gzFile f = gzopen(path.c_str(), "rb");
-    if (f == nullptr) return {};
-    std::string out;
-    char buf[1 << 16];
-    int n = 0;
-    while ((n = gzread(f, buf, sizeof buf)) > 0) out.append(buf, static_cast<std::size_t>(n));
-    gzclose(f);
-    return out;
-}
-
-using Rings = std::vector<std::vector<Point>>;
-
-void add_line(simdjson::dom::array coords, Rings& out) {
-    std::vector<Point> line;
-    for (simdjson::dom::array p : coords) line.push_back({double(p.at(0)), double(p.at(1))});
-    out.push_back(std::move(line));
-}
-
-// The rings or lines of every feature; points go to `points`.
-bool load_layer(const std::string& path, Rings& out, std::vector<Point>* points = nullptr) {
-    const std::string text = gunzip(path);
-    if (text.empty()) {
-        std::fprintf(stderr, "draw_bench: cannot read %s\n", path.c_str());
-        return false;
-    }
-    simdjson::dom::parser parser;
-    simdjson::dom::element doc;
-    if (parser.parse(text).get(doc) != simdjson::SUCCESS) {
-        std::fprintf(stderr, "draw_bench: %s is not JSON\n", path.c_str());
-        return false;
-    }
-    for (simdjson::dom::element feature : doc["features"].get_array()) {
-        simdjson::dom::element g = feature["geometry"];
-        if (g.is_null()) continue;
-        const std::string_view type = g["type"].get_string();
-        simdjson::dom::array c = g["coordinates"].get_array();
-        if (type == "Point" && points != nullptr) {
-            points->push_back({double(c.at(0)), double(c.at(1))});
-        } else if (type == "LineString") {
-            add_line(c, out);
-        } else if (type == "MultiLineString" || type == "Polygon") {
-            for (simdjson::dom::array l : c) add_line(l, out);
-        } else if (type == "MultiPolygon") {
-            for (simdjson::dom::array poly : c)
-                for (simdjson::dom::array l : poly) add_line(l, out);
-        }
-    }
-    return true;
-}
-
-struct RealMap {
-    Rings land, lakes, rivers;
-    std::vector<Point> places;
-};
-
-RealMap* load_real_map(const std::string& level) {
-    const char* dir = std::getenv("DRAW_BENCH_DATA");
-    if (dir == nullptr) return nullptr;
-    auto* m = new RealMap;
-    const std::string d = std::string(dir) + "/ne_" + level;
-    Rings unused;
-    if (!load_layer(d + "_admin_0_countries.geojson.gz", m->land) || !load_layer(d + "_lakes.geojson.gz", m->lakes) ||
-        !load_layer(d + "_rivers_lake_centerlines.geojson.gz", m->rivers) ||
-        !load_layer(d + "_populated_places.geojson.gz", unused, &m->places)) {
-        delete m;
-        return nullptr;
-    }
-    return m;
-}
-
-const RealMap* real_map(bool medium) {
-    static const RealMap* low = load_real_map("110m");
-    static const RealMap* mid = load_real_map("50m");
-    return medium ? mid : low;
-}
-
-// One base-map frame as the map screens draw it: parts culled by their box, transformed into a
-// reused buffer, filled and outlined; then the overlay composited and the copy to the window.
-void BM_RealMapFrame(benchmark::State& state) {
-    const double scale = static_cast<double>(state.range(0));
-    const RealMap* m = real_map(scale >= 10);
-    if (m == nullptr) {
-        state.SkipWithError("set DRAW_BENCH_DATA to the Natural Earth directory");
-        return;
-    }
-    // Default view: position (900, 900). Zoomed: central Europe (15 E, 50 N) in the middle.
-    const double px = scale < 60 ? 900 : kW / 2.0 - 15 * scale;
-    const double py = scale < 60 ? 900 : kH / 2.0 + 50 * scale;
-    Surface map(kW, kH, Surface::Kind::Opaque);
-    Surface overlay(kW, kH, Surface::Kind::Alpha);
-    overlay.set_surface_alpha(100);
-    Surface window(kW, kH, Surface::Kind::Opaque);
-    Canvas c(map);
-    std::vector<Point> buf;
-    std::size_t drawn_points = 0;
-    const auto visible = [&](const std::vector<Point>& ring, bool area) {
-        double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
-        for (const Point& p : ring) {
-            x0 = std::min(x0, p.x * scale + px);
-            x1 = std::max(x1, p.x * scale + px);
-            y0 = std::min(y0, -p.y * scale + py);
-            y1 = std::max(y1, -p.y * scale + py);
-        }
-        if (x1 < 0 || x0 > kW || y1 < 0 || y0 > kH) return false;
-        if (area && (x1 - x0 < 2 || y1 - y0 < 2)) return false;
-        buf.clear();
-        for (const Point& p : ring) buf.push_back({p.x * scale + px, -p.y * scale + py});
-        drawn_points += buf.size();
-        return true;
-    };
-    for (auto _ : state) {
-        drawn_points = 0;
-        map.fill({100, 100, 255});
-        overlay.clear();
-        for (const auto& ring : m->land)
-            if (visible(ring, true)) {
-                c.fill_polygon(buf, {100, 155, 100});
-                c.aa_polyline(buf, false, {0, 0, 0});
-            }
-        for (const auto& line : m->rivers)
-            if (visible(line, false)) c.aa_polyline(buf, false, {60, 60, 200});
-        for (const auto& ring : m->lakes)
-            if (visible(ring, true)) c.fill_polygon(buf, {60, 60, 220});
-        const double radius = scale < 10 ? 1.0 : 1.5;
-        for (const Point& p : m->places) {
-            const Point q{p.x * scale + px, -p.y * scale + py};
-            if (q.x >= 0 && q.x <= kW && q.y >= 0 && q.y <= kH) c.fill_circle(q, radius, {0, 0, 0});
-        }
-        composite(overlay, map, 0, 0);
-        composite(map, window, 0, 0);
-        benchmark::ClobberMemory();
-    }
-    state.counters["points"] = static_cast<double>(drawn_points);
-}
-BENCHMARK(BM_RealMapFrame)->Arg(7)->Arg(10)->Arg(60)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -7,7 +7,6 @@
 // saving works on a copy in a temporary directory.
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 #include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -41,6 +40,7 @@
 #include "mapview/map_drawing.hpp"
 #include "mapview/visible_features.hpp"
 #include "platform/input.hpp"
+#include "platform/sdl_platform.hpp"
 #include "platform/text.hpp"
 #include "platform/window_surface.hpp"
 
@@ -150,11 +150,6 @@ std::string scale_label(double scale) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.2f", scale);
     return buf;
-}
-
-int level_at(double scale, double high_scale) {
-    if (scale < Viewport::MEDIUM_LEVEL_SCALE) return 0;
-    return scale < high_scale ? 1 : 2;
 }
 
 // Puts `place` in the middle of the visible part of the map surface at `scale`, then clamps.
@@ -484,7 +479,7 @@ private:
                     set_view(quiz.view, scale, kPlaces[p]);
                     loop_frame_start();
                 });
-                r.views.push_back({p, scale, level_at(scale, r.high_scale), s});
+                r.views.push_back({p, scale, Viewport::level_for(scale, r.high_scale), s});
                 dump_window(r, r.views.back());
             }
         }
@@ -514,7 +509,7 @@ private:
                     set_view(editor.view, scale, kPlaces[p]);
                     loop_frame_start();
                 });
-                r.views.push_back({p, scale, level_at(scale, r.high_scale), s});
+                r.views.push_back({p, scale, Viewport::level_for(scale, r.high_scale), s});
                 dump_window(r, r.views.back());
             }
         }
@@ -537,7 +532,7 @@ private:
         for (std::size_t p : places_) std::printf(" | %-21s", kPlaces[p].name);
         std::printf("\n");
         for (double scale : scales_) {
-            std::printf("  %6.2f  %d ", scale, level_at(scale, r.high_scale));
+            std::printf("  %6.2f  %d ", scale, Viewport::level_for(scale, r.high_scale));
             for (std::size_t p : places_) {
                 for (const ViewResult& v : r.views)
                     if (v.place == p && v.scale == scale)
@@ -605,7 +600,7 @@ private:
             std::size_t best_place = 0;
             std::size_t best_load = 0;
             for (double scale : scales_) {
-                if (level_at(scale, kQuizHighScale) != level) continue;
+                if (Viewport::level_for(scale, kQuizHighScale) != level) continue;
                 for (std::size_t p : places_) {
                     set_view(quiz.view, scale, kPlaces[p]);
                     const std::size_t load = view_load(quiz);
@@ -802,23 +797,9 @@ int main(int argc, char** argv) {
         }
         setenv("SDL_VIDEODRIVER", "dummy", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
-        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
-            std::fprintf(stderr, "geoquiz_bench: SDL_Init: %s\n", SDL_GetError());
-            return 1;
-        }
-        if (TTF_Init() != 0) {
-            std::fprintf(stderr, "geoquiz_bench: TTF_Init: %s\n", TTF_GetError());
-            SDL_Quit();
-            return 1;
-        }
-        int rc = 0;
-        {
-            Bench bench(o);
-            rc = bench.run();
-        }
-        TTF_Quit();
-        SDL_Quit();
-        return rc;
+        const SdlSession session;
+        Bench bench(o);
+        return bench.run();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "geoquiz_bench: %s\n", e.what());
         return 1;

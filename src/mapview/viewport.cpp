@@ -50,11 +50,12 @@ void Viewport::clamp_position() {
     position[1] = std::max(lower_y, std::min(position[1], upper_y));
 }
 
-void Viewport::choose_level() {
-    if (scale < MEDIUM_LEVEL_SCALE) map_index = 0;
-    else if (scale < high_level_scale) map_index = 1;
-    else map_index = 2;
+int Viewport::level_for(double scale, double high_level_scale) {
+    if (scale < MEDIUM_LEVEL_SCALE) return 0;
+    return scale < high_level_scale ? 1 : 2;
 }
+
+void Viewport::choose_level() { map_index = level_for(scale, high_level_scale); }
 
 bool Viewport::in_map_area(CursorPos c) const {
     const Rect area{screen_offset[0], screen_offset[1], draw_surface.width(), draw_surface.height()};

@@ -88,7 +88,9 @@ public:
 
     // Bounds `position` so that the map square covers the window's view of it.
     void clamp_position();
-    // Sets `map_index` from `scale`: Low below 10, High from `high_level_scale`.
+    // The level index at `scale`: Low below 10, High from `high_level_scale`.
+    [[nodiscard]] static int level_for(double scale, double high_level_scale);
+    // Sets `map_index` from `scale`.
     void choose_level();
     // Wheel zoom, clamp, right-button pan, clamp, new surfaces on a size change. The screens
     // forward the event to their text capture themselves.
