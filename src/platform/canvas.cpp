@@ -69,14 +69,17 @@ struct Painter {
             blend(row(y)[x], cover);
     }
 
-    void solid_span(int y, int x, int len, std::uint32_t cover) const {
-        std::uint32_t* d = row(y) + x;
+    // `len` pixels of row `r` from `x`, all with one cover; the cell grid's sweep paints with
+    // this and cell().
+    void span(std::uint32_t* r, int x, int len, std::uint32_t cover) const {
+        std::uint32_t* d = r + x;
         if (cover >= 255) {
             raster::fill_span(d, len, colour);
         } else if (cover != 0) {
             for (int i = 0; i < len; ++i) d[i] = mix(d[i], cover);
         }
     }
+    void cell(std::uint32_t* r, int x, std::uint32_t cover) const { blend(r[x], cover); }
 
     void cover_span(int y, int x, int len, const std::uint8_t* covers) const {
         std::uint32_t* d = row(y) + x;
@@ -175,7 +178,7 @@ void sweep(RasterState& st, Surface& s, Rgb colour) {
                 __builtin_prefetch(painter.row(y + 2) + x + len - 1, 1);
             }
             if (solid)
-                painter.solid_span(y, x, len, *covers);
+                painter.span(painter.row(y), x, len, *covers);
             else
                 painter.cover_span(y, x, len, covers);
         }
@@ -204,22 +207,6 @@ FillState& fill_state() {
     thread_local FillState state;
     return state;
 }
-
-// The painter as the cell grid's sweep wants it.
-template <bool Alpha>
-struct CellPainter {
-    const Painter<Alpha>& p;
-    [[nodiscard]] std::uint32_t* row(int y) const { return p.row(y); }
-    void cell(std::uint32_t* r, int x, unsigned cover) const { p.blend(r[x], cover); }
-    void span(std::uint32_t* r, int x, int len, unsigned cover) const {
-        std::uint32_t* d = r + x;
-        if (cover >= 255) {
-            raster::fill_span(d, len, p.colour);
-        } else {
-            for (int i = 0; i < len; ++i) d[i] = p.mix(d[i], cover);
-        }
-    }
-};
 
 // A pixel index near a coordinate, kept within [lo, hi] whatever the coordinate's size.
 int pixel_near(double v, int lo, int hi) {
@@ -310,8 +297,7 @@ void fill_ring_cells(Surface& s, std::span<const Point> points, const Bounds& b,
     st.cells.start(w, h, cells.x0, cells.y0, cells.x1, cells.y1);
     clipped_edges(st.cells, st.clip, points, b, w, h);
     const Painter<Alpha> painter(s, colour);
-    const CellPainter<Alpha> paint{painter};
-    const raster::CellFill::Extent painted = st.cells.sweep<raster::CellFill::Rule::EvenOdd>(paint);
+    const raster::CellFill::Extent painted = st.cells.sweep<raster::CellFill::Rule::EvenOdd>(painter);
     if constexpr (Alpha) {
         if (!painted.empty()) s.mark_dirty(painted.x0, painted.y0, painted.x1 + 1, painted.y1 + 1);
     }
@@ -366,12 +352,7 @@ void fill_ring_cells_in(Surface& s, std::span<const Point> points, const Bounds&
         void span(std::uint32_t* r, int x, int len, unsigned cover) const {
             const int from = std::max(x, x0);
             const int to = std::min(x + len - 1, x1);
-            if (from > to) return;
-            if (cover >= 255) {
-                raster::fill_span(r + from, to - from + 1, p.colour);
-            } else {
-                for (int i = from; i <= to; ++i) r[i] = p.mix(r[i], cover);
-            }
+            if (from <= to) p.span(r, from, to - from + 1, cover);
         }
     };
     const InBox paint{painter, box.x0, box.x1};

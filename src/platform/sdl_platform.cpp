@@ -54,7 +54,6 @@ SdlWindow::SdlWindow(const std::string& caption, int width, int height) {
 
 SdlWindow::~SdlWindow() {
     surface_ = Surface();
-    shadow_ = Surface();
     if (window_ != nullptr) SDL_DestroyWindow(window_);
 }
 
@@ -63,21 +62,14 @@ void SdlWindow::rebind() {
     if (current == nullptr) throw std::runtime_error(std::string("Plochu okna nelze získat: ") + SDL_GetError());
     bound_ = current;
     use_shadow_ = !is_xrgb8888(current);
-    if (use_shadow_) {
-        shadow_ = Surface(current->w, current->h, Surface::Kind::Opaque);
-        surface_ = Surface();
-    } else {
-        surface_ = Surface::wrap(current);
-        shadow_ = Surface();
-    }
+    surface_ = use_shadow_ ? Surface(current->w, current->h, Surface::Kind::Opaque) : Surface::wrap(current);
 }
 
 Surface& SdlWindow::surface() {
     SDL_Surface* current = SDL_GetWindowSurface(window_);
-    if (current != bound_ || (current != nullptr && (use_shadow_ ? shadow_.width() != current->w || shadow_.height() != current->h
-                                                                 : surface_.width() != current->w || surface_.height() != current->h)))
+    if (current != bound_ || (current != nullptr && (surface_.width() != current->w || surface_.height() != current->h)))
         rebind();
-    return use_shadow_ ? shadow_ : surface_;
+    return surface_;
 }
 
 void SdlWindow::present() {

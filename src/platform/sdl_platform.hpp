@@ -45,9 +45,9 @@ private:
     void rebind();
 
     SDL_Window* window_ = nullptr;
-    SDL_Surface* bound_ = nullptr;  // the SDL surface that `surface_` wraps
+    SDL_Surface* bound_ = nullptr;  // the window's own SDL surface
+    // `bound_` wrapped, or a copy of its size drawn on and blitted when its format is not 32-bit xRGB.
     Surface surface_;
-    Surface shadow_;                // drawn on when the window's own format is not 32-bit xRGB
     bool use_shadow_ = false;
 };
 

@@ -152,10 +152,15 @@ TextRenderer::TextRenderer() : impl_(std::make_unique<Impl>()) {}
 TextRenderer::~TextRenderer() = default;
 
 Font& TextRenderer::font(std::string_view family, int size) {
-    for (const auto& f : impl_->fonts)
-        if (f.font->size() == size && f.family == family) return *f.font;
+    const std::string* file = nullptr;  // of the family at another size: fontconfig is asked once
+    for (const auto& f : impl_->fonts) {
+        if (f.family != family) continue;
+        if (f.font->size() == size) return *f.font;
+        file = &f.font->file();
+    }
     const int id = static_cast<int>(impl_->fonts.size()) + 1;
-    impl_->fonts.push_back({std::string(family), std::make_unique<Font>(find_font_file(family), size, id)});
+    impl_->fonts.push_back(
+        {std::string(family), std::make_unique<Font>(file != nullptr ? *file : find_font_file(family), size, id)});
     return *impl_->fonts.back().font;
 }
 
