@@ -43,10 +43,11 @@ bool Term_Creator_Manager::save_term() {
         record = line_record(v);
     }
     const std::string& name = term_name;
+    JsonValue catalogue;
     try {
-        // The catalogue is checked first, so that a broken one stops the save before any map
-        // file is written.
-        (void)read_catalogue(env_.maps_dir);
+        // The catalogue is read and checked first, so that a broken one stops the save before
+        // any map file is written.
+        catalogue = catalogue_with_term(env_.maps_dir, kind, name);
         save_record_to_levels(env_.maps_dir, kind, name, record);
     } catch (const DataError& e) {
         save_message_ = std::string("Pojem nebyl uložen. ") + e.what();
@@ -61,8 +62,8 @@ bool Term_Creator_Manager::save_term() {
     }
     changes.set(kind);
     try {
-        append_to_catalogue(env_.maps_dir, kind, name);
-    } catch (const std::runtime_error& e) {  // DataError, WriteError
+        write_catalogue(env_.maps_dir, catalogue);
+    } catch (const WriteError& e) {
         save_message_ = std::string("Pojem je v mapě, ale nebyl zapsán do seznamu pojmů. ") + e.what();
         warn(save_message_);
         return false;

@@ -104,10 +104,10 @@ TermLists read_catalogue(const fs::path& maps_dir) {
     return lists;
 }
 
-void append_to_catalogue(const fs::path& maps_dir, Kind kind, std::string_view name) {
-    const fs::path path = catalogue_path(maps_dir);
-    // The file itself is changed, not a TermLists, so that every key and its order stay.
-    JsonValue catalogue = read_json_file(path);
+namespace {
+
+// The file itself is changed, not a TermLists, so that every key and its order stay.
+void append_name(const fs::path& path, JsonValue& catalogue, Kind kind, std::string_view name) {
     if (!catalogue.is_object()) throw DataError(path, "nejde o objekt JSON (očekáván objekt se seznamy jmen)");
     if (JsonValue* names = catalogue.find(kind_key(kind))) {
         if (!names->is_array()) throw DataError(path, "„" + std::string(kind_key(kind)) + "“ není seznam");
@@ -115,7 +115,29 @@ void append_to_catalogue(const fs::path& maps_dir, Kind kind, std::string_view n
     } else {
         catalogue.set(kind_key(kind), JsonValue(JsonValue::Array{JsonValue(name)}));
     }
-    write_file_atomically(path, to_compact_text(catalogue));
+}
+
+}  // namespace
+
+void append_to_catalogue(const fs::path& maps_dir, Kind kind, std::string_view name) {
+    const fs::path path = catalogue_path(maps_dir);
+    JsonValue catalogue = read_json_file(path);
+    append_name(path, catalogue, kind, name);
+    write_catalogue(maps_dir, catalogue);
+}
+
+JsonValue catalogue_with_term(const fs::path& maps_dir, Kind kind, std::string_view name) {
+    const fs::path path = catalogue_path(maps_dir);
+    JsonValue catalogue = read_json_file(path);
+    std::vector<std::string> warnings;
+    (void)lists_from_file(path, catalogue, warnings);
+    for (const auto& w : warnings) warn(w);
+    append_name(path, catalogue, kind, name);
+    return catalogue;
+}
+
+void write_catalogue(const fs::path& maps_dir, const JsonValue& catalogue) {
+    write_file_atomically(catalogue_path(maps_dir), to_compact_text(catalogue));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -62,6 +62,11 @@ TermLists read_catalogue(const std::filesystem::path& maps_dir);
 // Reads the catalogue from the file, appends `name` to the kind's list (creating it when absent)
 // and writes it back in the compact form. Throws DataError / WriteError.
 void append_to_catalogue(const std::filesystem::path& maps_dir, Kind kind, std::string_view name);
+// The same in two steps, so that the catalogue is read and checked (as read_catalogue checks it,
+// DataError) before anything else is written: the catalogue with `name` appended, and its write
+// (WriteError).
+JsonValue catalogue_with_term(const std::filesystem::path& maps_dir, Kind kind, std::string_view name);
+void write_catalogue(const std::filesystem::path& maps_dir, const JsonValue& catalogue);
 
 // The display name of a set file: the file name with every ".json" removed.
 std::string set_display_name(std::string_view file_name);
