@@ -27,14 +27,6 @@ namespace ondemand = simdjson::ondemand;
 
 namespace {
 
-std::string data_error_message(const fs::path& path, const std::string& problem) {
-    std::string message = "Soubor " + path.string();
-    // "nelze přečíst: …" continues the sentence; any other problem follows a colon.
-    message += problem.starts_with("nelze ") ? " " : ": ";
-    message += problem;
-    return message;
-}
-
 }  // namespace
 
 std::string os_error_text(int error) {
@@ -61,7 +53,14 @@ std::string os_error_text(int error) {
 }
 
 DataError::DataError(const fs::path& path, const std::string& problem)
-    : std::runtime_error(data_error_message(path, problem)), path_(path) {}
+    : std::runtime_error("Soubor " + path.string() + ": " + problem), path_(path) {}
+
+DataError DataError::unreadable(const fs::path& path, int error) {
+    return DataError(path, "Soubor " + path.string() + " nelze přečíst: " + os_error_text(error), Whole{});
+}
+
+DataError::DataError(const fs::path& path, const std::string& message, Whole)
+    : std::runtime_error(message), path_(path) {}
 
 WriteError::WriteError(const fs::path& path, const std::string& problem)
     : std::runtime_error("Soubor " + path.string() + " nelze zapsat: " + problem), path_(path) {}
@@ -518,10 +517,10 @@ private:
 
 std::string read_file(const fs::path& path) {
     FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) throw DataError(path, "nelze přečíst: " + os_error_text(errno));
+    if (fd.get() < 0) throw DataError::unreadable(path, errno);
     struct stat info {};
-    if (::fstat(fd.get(), &info) != 0) throw DataError(path, "nelze přečíst: " + os_error_text(errno));
-    if (S_ISDIR(info.st_mode)) throw DataError(path, "nelze přečíst: " + os_error_text(EISDIR));
+    if (::fstat(fd.get(), &info) != 0) throw DataError::unreadable(path, errno);
+    if (S_ISDIR(info.st_mode)) throw DataError::unreadable(path, EISDIR);
 
     const std::size_t expected = S_ISREG(info.st_mode) ? static_cast<std::size_t>(info.st_size) : 65536;
     std::string text;
@@ -535,7 +534,7 @@ std::string read_file(const fs::path& path) {
             char probe[4096];
             const ssize_t got = ::read(fd.get(), probe, sizeof probe);
             if (got < 0 && errno == EINTR) continue;
-            if (got < 0) throw DataError(path, "nelze přečíst: " + os_error_text(errno));
+            if (got < 0) throw DataError::unreadable(path, errno);
             if (got == 0) break;
             text.append(probe, static_cast<std::size_t>(got));
             length += static_cast<std::size_t>(got);
@@ -544,7 +543,7 @@ std::string read_file(const fs::path& path) {
         }
         const ssize_t got = ::read(fd.get(), text.data() + length, text.size() - length);
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0) throw DataError(path, "nelze přečíst: " + os_error_text(errno));
+        if (got < 0) throw DataError::unreadable(path, errno);
         if (got == 0) break;
         length += static_cast<std::size_t>(got);
     }

@@ -13,9 +13,14 @@
 class DataError : public std::runtime_error {
 public:
     DataError(const std::filesystem::path& path, const std::string& problem);
+    // "Soubor P nelze přečíst: <the system's reason for `error`>".
+    static DataError unreadable(const std::filesystem::path& path, int error);
     [[nodiscard]] const std::filesystem::path& path() const { return path_; }
 
 private:
+    struct Whole {};  // the message is complete as given
+    DataError(const std::filesystem::path& path, const std::string& message, Whole);
+
     std::filesystem::path path_;
 };
 
