@@ -73,6 +73,18 @@ UserData collect_user_data(const fs::path& previous, const World& world, const s
         const int k = static_cast<int>(kind);
         const auto builder_names = high_names(world, kind);
         const std::unordered_set<std::string> builder(builder_names.begin(), builder_names.end());
+        // The user's names: those of the old catalogue that the builder does not make, and every
+        // custom area.
+        std::vector<std::string> names;
+        std::unordered_set<std::string> seen;
+        if (const JsonValue* list = old_catalogue.find(kind_key(kind)); list && list->is_array())
+            for (const JsonValue& v : list->as_array())
+                if (v.is_string() && !builder.count(v.as_string())) {
+                    user.catalogue[k].push_back(v.as_string());
+                    if (seen.insert(v.as_string()).second) names.push_back(v.as_string());
+                }
+        // The old level files (rivers.json: tens of MB) are read only when they hold something to keep.
+        if (names.empty() && kind != Kind::NewPolygons) continue;
         std::array<JsonValue, 3> old_files;
         for (int level = 0; level < 3; ++level) {
             const fs::path file = map_file_path(previous, kLevelsHighFirst[level], kind);
@@ -84,16 +96,6 @@ UserData collect_user_data(const fs::path& previous, const World& world, const s
             }
             if (!old_files[level].is_object()) old_files[level] = JsonValue::object();
         }
-        // The user's names: those of the old catalogue that the builder does not make, and every
-        // custom area.
-        std::vector<std::string> names;
-        std::unordered_set<std::string> seen;
-        if (const JsonValue* list = old_catalogue.find(kind_key(kind)); list && list->is_array())
-            for (const JsonValue& v : list->as_array())
-                if (v.is_string() && !builder.count(v.as_string())) {
-                    user.catalogue[k].push_back(v.as_string());
-                    if (seen.insert(v.as_string()).second) names.push_back(v.as_string());
-                }
         if (kind == Kind::NewPolygons)
             for (const auto& file : old_files)
                 for (const auto& [name, record] : file.as_object())
