@@ -15,7 +15,7 @@ QuizButton::QuizButton(Font& font, std::string name, std::string continent, Term
 bool QuizButton::draw(ScreenEnv& env, int y, int w) {
     Surface& screen = env.window.surface();
     Canvas canvas(screen);
-    rect = Rect{0, y, w, 70};
+    rect = Rect{0, y, w, kMenuEntryHeight};
     const CursorPos c = env.input.cursor();
     if (rect.contains(c.x, c.y)) {
         canvas.fill_rect(rect, kMenuHover);

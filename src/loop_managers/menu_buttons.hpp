@@ -9,6 +9,8 @@
 #include "platform/text.hpp"
 
 inline constexpr Rgb kMenuHover{200, 40, 40};
+// The height of one menu entry.
+inline constexpr int kMenuEntryHeight = 70;
 
 // One quiz set in the list.
 class QuizButton {
@@ -21,7 +23,7 @@ public:
     std::size_t item_length = 0;  // names over all kinds, duplicates included
     Font& font;             // "monospace" 20
     int text_padding = 7;
-    Rect rect{0, 0, 0, 70};
+    Rect rect{0, 0, 0, kMenuEntryHeight};
 
     // Draws the entry with its top at `y` and width `w` on the window; returns whether the left
     // button is down over it (then nothing more is drawn).

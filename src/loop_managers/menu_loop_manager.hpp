@@ -14,7 +14,7 @@ public:
     // Lists the set directory; files that are not valid sets are skipped with a warning.
     explicit MenuLoopManager(ScreenEnv& env);
 
-    int button_height = 70;
+    int button_height = kMenuEntryHeight;
     std::vector<QuizButton> maps;  // in the order of the directory listing
     NewButton new_b;
     int items_width = 300;
