@@ -60,6 +60,18 @@ protected:
         h().click(h().term_confirm());
     }
     Term_Creator_Manager& term_editor() { return *h().app().term_editor(); }
+    // A fresh maps tree in `case_dir` for one case of a table, handed to uid nobody when the case
+    // needs permissions that bind; false (with a note) when they cannot be made to apply here.
+    bool fresh_case(const TempDir& case_dir, bool unprivileged, const char* label) {
+        if (unprivileged && !can_drop_privileges()) {
+            std::printf("skipped \"%s\": permissions cannot be made to apply\n", label);
+            return false;
+        }
+        maps = case_dir / "maps";
+        write_small_maps(maps);
+        if (unprivileged) give_tree_to_nobody(case_dir.path());
+        return true;
+    }
     // The index of the menu entry of a set, or -1.
     int menu_index(const std::string& set_name) {
         const auto& entries = h().app().menu().maps;
@@ -105,15 +117,9 @@ TEST_F(ScreenFaults, RefusedSetSavesShowWhyKeepTheSetAndChangeNothing) {
     };
     for (const SetSaveCase& c : cases) {
         SCOPED_TRACE(c.label);
-        if (c.unprivileged && !can_drop_privileges()) {
-            std::printf("skipped \"%s\": permissions cannot be made to apply\n", c.label);
-            continue;
-        }
         TempDir case_dir;
-        maps = case_dir / "maps";
-        write_small_maps(maps);
+        if (!fresh_case(case_dir, c.unprivileged, c.label)) continue;
         c.damage(maps);
-        if (c.unprivileged) give_tree_to_nobody(case_dir.path());
         const TreeSnapshot case_before = snapshot_tree(case_dir.path());
         {
             std::optional<AsNobody> nobody;
@@ -193,14 +199,8 @@ TEST_F(ScreenFaults, RefusedTermSavesShowWhyKeepTheDrawingAndChangeNothing) {
     };
     for (const TermSaveCase& c : cases) {
         SCOPED_TRACE(c.label);
-        if (c.unprivileged && !can_drop_privileges()) {
-            std::printf("skipped \"%s\": permissions cannot be made to apply\n", c.label);
-            continue;
-        }
         TempDir case_dir;
-        maps = case_dir / "maps";
-        write_small_maps(maps);
-        if (c.unprivileged) give_tree_to_nobody(case_dir.path());
+        if (!fresh_case(case_dir, c.unprivileged, c.label)) continue;
         std::optional<AsNobody> nobody;
         if (c.unprivileged) nobody.emplace();
         start();
