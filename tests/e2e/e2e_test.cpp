@@ -266,6 +266,13 @@ protected:
         for (const MenuEntry& e : fixture_entries()) entries.emplace_back(index_of(files, e.name + ".json"), e);
         return wait_for_menu(app, entries);
     }
+    // Escape in the menu ends the program with status 0.
+    static void quit_from_menu(GeoquizRun& app) {
+        app.key("Escape");
+        const int status = app.wait_exit();
+        EXPECT_TRUE(exited_cleanly(status)) << describe_status(status);
+    }
+
     void click_menu_entry(GeoquizRun& app, const std::string& set_name) {
         app.click(150, menu_entry_top(index_of(listed_set_files(app.maps_dir()), set_name + ".json")) + 35);
     }
@@ -411,9 +418,7 @@ TEST_F(WindowJourney, StartMenuListsSetsHoverFillsEntryEscapeEnds) {
     app->wait_for("\"Nový kvíz\" filled with (200, 40, 40) under the cursor",
                   [&](const Image& image) { return image.at(20, image.height - 25) == kMenuHover; });
 
-    app->key("Escape");
-    const int status = app->wait_exit();
-    EXPECT_TRUE(exited_cleanly(status)) << describe_status(status);
+    quit_from_menu(*app);
     expect_only_changed(files_before, files_below(app->maps_dir()), {});
 }
 
@@ -440,9 +445,7 @@ TEST_F(WindowJourney, QuickTapsOpenASetAndGoBack) {
     const Pixel back = back_button(quiz);
     app->tap(back.x, back.y);
     wait_for_fixture_menu(*app);
-    app->key("Escape");
-    const int status = app->wait_exit();
-    EXPECT_TRUE(exited_cleanly(status)) << describe_status(status);
+    quit_from_menu(*app);
 }
 
 // Quiz: click mode right and wrong on "Střední Evropa", then test mode through the mode button:
@@ -569,9 +572,7 @@ TEST_F(WindowJourney, QuizClickModeAndTestMode) {
     const Pixel back = back_button(test);
     app->click(back.x, back.y);
     app->keep(wait_for_fixture_menu(*app), "menu_again");
-    app->key("Escape");
-    const int status = app->wait_exit();
-    EXPECT_TRUE(exited_cleanly(status)) << describe_status(status);
+    quit_from_menu(*app);
     expect_only_changed(files_before, files_below(app->maps_dir()), {});  // the quiz writes nothing
 }
 
@@ -628,9 +629,7 @@ TEST_F(WindowJourney, QuizNamingModeGradesAnswerWithoutDiacritics) {
     const Pixel back = back_button(quiz);
     app->click(back.x, back.y);
     wait_for_fixture_menu(*app);
-    app->key("Escape");
-    const int status = app->wait_exit();
-    EXPECT_TRUE(exited_cleanly(status)) << describe_status(status);
+    quit_from_menu(*app);
     expect_only_changed(files_before, files_below(app->maps_dir()), {});
 }
 
@@ -708,9 +707,7 @@ TEST_F(WindowJourney, SetEditorSavesNewSet) {
     EXPECT_EQ(read_test_file(app->maps_dir() / "learning_sets" / "Muj kviz.json"),
               R"({"Continent": "Evropa", "items": {"polygons": ["Rakousko"], "blue_polygons": [], )"
               R"("points": ["Plze\u0148"], "lines": [], "new_polygons": []}})");
-    app->key("Escape");
-    const int status = app->wait_exit();
-    EXPECT_TRUE(exited_cleanly(status)) << describe_status(status);
+    quit_from_menu(*app);
     expect_only_changed(files_before, files_below(app->maps_dir()), {"learning_sets/Muj kviz.json"});
 }
 
@@ -854,9 +851,7 @@ TEST_F(WindowJourney, TermEditorSavesPointAndLine) {
     const int zw = text.width(text.form_font(), "zahodit");
     app->click(last.width - zw - 30, last.height - text.height(text.form_font()) - 20 + 22);  // "zahodit"
     wait_for_fixture_menu(*app);
-    app->key("Escape");
-    const int status = app->wait_exit();
-    EXPECT_TRUE(exited_cleanly(status)) << describe_status(status);
+    quit_from_menu(*app);
     std::set<std::string> written{"terms.json"};
     for (std::string_view level : kLevelsHighFirst)
         for (const Kind kind : {Kind::Points, Kind::Lines})
@@ -907,9 +902,7 @@ TEST_F(WindowJourney, ScreensFollowTheResizedWindow) {
         app->wait_for("the menu at 1200 x 940 with \"Nový kvíz\" at the bottom",
                       [&](const Image& image) { return image.height == 940 && new_set_button_shows(image, kWhiteBg); }),
         "menu_1200x940");
-    app->key("Escape");
-    const int status = app->wait_exit();
-    EXPECT_TRUE(exited_cleanly(status)) << describe_status(status);
+    quit_from_menu(*app);
 }
 
 }  // namespace
