@@ -5,7 +5,7 @@
 
 #include "loop_managers/framed_button.hpp"
 #include "loop_managers/text_wrap.hpp"
-#include "mapdata/json_io.hpp"
+#include "mapdata/storage.hpp"
 #include "platform/canvas.hpp"
 #include "platform/unicode.hpp"
 
@@ -90,7 +90,7 @@ bool CreatorLoopManager::save() {
         return false;
     }
     try {
-        write_learning_set(env_.maps_dir, name, LearningSet{continent, my_objects});
+        save_learning_set(env_.maps_dir, name, LearningSet{continent, my_objects});
     } catch (const WriteError& e) {
         save_message_ = std::string("Kvíz nebyl uložen. ") + e.what();
         return false;

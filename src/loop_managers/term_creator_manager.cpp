@@ -5,7 +5,7 @@
 
 #include "loop_managers/framed_button.hpp"
 #include "loop_managers/text_wrap.hpp"
-#include "mapdata/json_io.hpp"
+#include "mapdata/storage.hpp"
 #include "mapdata/warnings.hpp"
 #include "mapview/map_drawing.hpp"
 #include "platform/canvas.hpp"
@@ -29,47 +29,13 @@ Term_Creator_Manager::Term_Creator_Manager(ScreenEnv& env, const MapData& high, 
 }
 
 bool Term_Creator_Manager::save_term() {
-    const std::vector<Point>& v = new_term.vertices;
-    if (v.empty()) return true;
-    Kind kind = Kind::Lines;
-    JsonValue record;
-    if (v.size() == 1) {
-        kind = Kind::Points;
-        record = point_record(v.front());
-    } else if (new_term.closed) {
-        kind = Kind::NewPolygons;
-        record = area_record(v);
-    } else {
-        record = line_record(v);
-    }
-    const std::string& name = term_name;
-    JsonValue catalogue;
-    try {
-        // The catalogue is read and checked first, so that a broken one stops the save before
-        // any map file is written.
-        catalogue = catalogue_with_term(env_.maps_dir, kind, name);
-        save_record_to_levels(env_.maps_dir, kind, name, record);
-    } catch (const DataError& e) {
-        save_message_ = std::string("Pojem nebyl uložen. ") + e.what();
-        warn(save_message_);
-        return false;
-    } catch (const WriteError& e) {
-        // Some level may have been written before the refusal: reload the kind to be safe.
-        changes.set(kind);
-        save_message_ = std::string("Pojem nebyl uložen. ") + e.what();
-        warn(save_message_);
-        return false;
-    }
-    changes.set(kind);
-    try {
-        write_catalogue(env_.maps_dir, catalogue);
-    } catch (const WriteError& e) {
-        save_message_ = std::string("Pojem je v mapě, ale nebyl zapsán do seznamu pojmů. ") + e.what();
-        warn(save_message_);
-        return false;
-    }
-    save_message_.clear();
-    return true;
+    if (new_term.vertices.empty()) return true;
+    const DrawnTerm term = drawn_term(new_term.vertices, new_term.closed);
+    const TermSaveResult result = ::save_term(env_.maps_dir, term.kind, term_name, term.record);
+    if (result.map_changed) changes.set(term.kind);
+    save_message_ = result.message;
+    if (!result.saved) warn(save_message_);
+    return result.saved;
 }
 
 void Term_Creator_Manager::draw_preview(Point cursor) {

@@ -10,6 +10,7 @@
 #include "main/app.hpp"
 #include "mapdata/json_io.hpp"
 #include "mapdata/map_data.hpp"
+#include "mapdata/storage.hpp"
 #include "platform/sdl_platform.hpp"
 #include "platform/text.hpp"
 
@@ -31,6 +32,9 @@ int main(int, char**) {
         EventSource events;
         TextRenderer text;
         ScreenEnv env{window, input, text, "maps"};
+
+        // A save cut short by a crash is completed, and its leftovers removed, before anything is read.
+        recover_maps_dir(env.maps_dir);
 
         MapData map_data_h;
         MapData map_data_m;

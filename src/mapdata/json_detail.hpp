@@ -36,6 +36,10 @@ public:
     void finish();
     // Renames the finished temporary over the target.
     void commit();
+    // From now on the temporary is left in place when the object goes (a journal names it).
+    void keep() { kept_ = true; }
+    [[nodiscard]] const std::filesystem::path& target() const { return target_; }
+    [[nodiscard]] const std::filesystem::path& temporary() const { return temporary_; }
 
 private:
     [[noreturn]] void fail(int error);
@@ -44,7 +48,11 @@ private:
     std::filesystem::path temporary_;
     int fd_ = -1;
     bool committed_ = false;
+    bool kept_ = false;
 };
+
+// Flushes a directory's entries (a rename, a removal) to the disk; best effort.
+void sync_directory(const std::filesystem::path& directory);
 
 // Writes the map-file form of `value` into `file` in chunks, without building the whole text.
 // Throws std::invalid_argument for a value that cannot be written (see to_map_file_text).

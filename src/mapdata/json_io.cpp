@@ -25,10 +25,6 @@ namespace ondemand = simdjson::ondemand;
 // ---------------------------------------------------------------------------------------------
 // Errors
 
-namespace {
-
-}  // namespace
-
 std::string os_error_text(int error) {
     switch (error) {
         case ENOENT: return "soubor nebo adresář neexistuje";
@@ -55,15 +51,22 @@ std::string os_error_text(int error) {
 DataError::DataError(const fs::path& path, const std::string& problem)
     : std::runtime_error("Soubor " + path.string() + ": " + problem), path_(path) {}
 
-DataError DataError::unreadable(const fs::path& path, int error) {
-    return DataError(path, "Soubor " + path.string() + " nelze přečíst: " + os_error_text(error), Whole{});
+DataError DataError::unreadable(const fs::path& path, int error) { return unreadable(path, os_error_text(error)); }
+
+DataError DataError::unreadable(const fs::path& path, const std::string& reason) {
+    return DataError(path, "Soubor " + path.string() + " nelze přečíst: " + reason, Whole{});
 }
+
+DataError DataError::out_of_memory(const fs::path& path) { return DataError(path, "nedostatek paměti"); }
 
 DataError::DataError(const fs::path& path, const std::string& message, Whole)
     : std::runtime_error(message), path_(path) {}
 
 WriteError::WriteError(const fs::path& path, const std::string& problem)
     : std::runtime_error("Soubor " + path.string() + " nelze zapsat: " + problem), path_(path) {}
+
+WriteError::WriteError(const fs::path& path, const std::string& message, Whole)
+    : std::runtime_error(message), path_(path) {}
 
 // ---------------------------------------------------------------------------------------------
 // Parsing
@@ -90,7 +93,7 @@ std::string_view czech_description(simdjson::error_code code) {
         case error_code::T_ATOM_ERROR: return "chybná hodnota (očekáváno true)";
         case error_code::F_ATOM_ERROR: return "chybná hodnota (očekáváno false)";
         case error_code::N_ATOM_ERROR: return "chybná hodnota (očekáváno null)";
-        case error_code::DEPTH_ERROR: return "příliš hluboké vnoření";
+        case error_code::DEPTH_ERROR: return "příliš hluboké vnoření (nejvýše 1024 úrovní polí a objektů)";
         case error_code::CAPACITY: return "text je příliš velký";
         case error_code::MEMALLOC: return "nedostatek paměti";
         default: return simdjson::error_message(code);
@@ -116,8 +119,12 @@ std::optional<std::size_t> first_bad_utf8(std::string_view text) {
     return std::nullopt;
 }
 
-// Touches every value so that the on-demand parser stops at the first fault.
-simdjson::error_code walk(ondemand::value value) {
+static_assert(kMaxJsonDepth == simdjson::DEFAULT_MAX_DEPTH, "the parser's own depth limit is the one stated");
+
+// Touches every value so that the on-demand parser stops at the first fault. The on-demand parser
+// does not limit the depth itself: the recursion stops at the reader's limit.
+simdjson::error_code walk(ondemand::value value, std::size_t depth = 1) {
+    if (depth > kMaxJsonDepth) return simdjson::DEPTH_ERROR;
     ondemand::json_type type{};
     if (auto e = value.type().get(type)) return e;
     switch (type) {
@@ -127,7 +134,7 @@ simdjson::error_code walk(ondemand::value value) {
             for (auto element : array) {
                 ondemand::value v;
                 if (auto e = element.get(v)) return e;
-                if (auto e = walk(v)) return e;
+                if (auto e = walk(v, depth + 1)) return e;
             }
             return simdjson::SUCCESS;
         }
@@ -139,7 +146,7 @@ simdjson::error_code walk(ondemand::value value) {
                 if (auto e = field.unescaped_key().get(key)) return e;
                 ondemand::value v;
                 if (auto e = field.value().get(v)) return e;
-                if (auto e = walk(v)) return e;
+                if (auto e = walk(v, depth + 1)) return e;
             }
             return simdjson::SUCCESS;
         }
@@ -163,9 +170,32 @@ simdjson::error_code walk(ondemand::value value) {
     return simdjson::SUCCESS;
 }
 
+// Offset of the bracket that opens one level more than kMaxJsonDepth, strings skipped.
+std::optional<std::size_t> too_deep_offset(std::string_view text) {
+    std::size_t depth = 0;
+    bool in_string = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (in_string) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                in_string = false;
+        } else if (c == '"') {
+            in_string = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxJsonDepth) return i;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return std::nullopt;
+}
+
 // Where a parse failed, found again on the slow path of the error.
 std::optional<std::size_t> fault_offset(std::string_view text, simdjson::error_code code) {
     if (code == simdjson::UTF8_ERROR) return first_bad_utf8(text);
+    if (code == simdjson::DEPTH_ERROR) return too_deep_offset(text);
     if (code == simdjson::EMPTY) return std::nullopt;
     const auto first = text.find_first_not_of(" \t\r\n");
     if (first == std::string_view::npos) return std::nullopt;
@@ -227,21 +257,29 @@ JsonValue from_dom(dom::element element) {
     return JsonValue();
 }
 
+// The text after a UTF-8 byte-order mark, which editors on some systems put at the start.
+std::string_view without_bom(std::string_view text) {
+    constexpr std::string_view kBom = "\xEF\xBB\xBF";
+    if (text.starts_with(kBom)) text.remove_prefix(kBom.size());
+    return text;
+}
+
+dom::element parse_dom_of(std::string_view text, bool padded) {
+    text = without_bom(text);
+    dom::element root;
+    if (auto error = shared_parser().parse(text.data(), text.size(), !padded).get(root)) throw_parse_error(text, error);
+    return root;
+}
+
 }  // namespace
 
 namespace mapdata_detail {
 
 dom::element parse_dom(const std::string& text) {
-    dom::element root;
-    if (auto error = shared_parser().parse(text).get(root)) throw_parse_error(text, error);
-    return root;
+    return parse_dom_of(text, text.capacity() - text.size() >= simdjson::SIMDJSON_PADDING);
 }
 
-dom::element parse_dom(std::string_view text) {
-    dom::element root;
-    if (auto error = shared_parser().parse(text.data(), text.size(), true).get(root)) throw_parse_error(text, error);
-    return root;
-}
+dom::element parse_dom(std::string_view text) { return parse_dom_of(text, false); }
 
 JsonValue parse_json_text(const std::string& text) { return from_dom(parse_dom(text)); }
 
@@ -249,10 +287,12 @@ JsonValue parse_json_text(const std::string& text) { return from_dom(parse_dom(t
 
 JsonValue parse_json(std::string_view text) { return from_dom(mapdata_detail::parse_dom(text)); }
 
-JsonValue read_json_file(const fs::path& path) {
-    const std::string text = read_file(path);
+JsonValue read_json_file(const fs::path& path, std::uintmax_t limit) {
+    const std::string text = read_file(path, limit);
     try {
         return mapdata_detail::parse_json_text(text);
+    } catch (const std::bad_alloc&) {
+        throw DataError::out_of_memory(path);
     } catch (const std::runtime_error& e) {
         throw DataError(path, e.what());
     }
@@ -499,6 +539,37 @@ std::string format_double(double value) {
 
 namespace {
 
+constexpr std::string_view kTemporaryPrefix = ".geoquiz-tmp-";
+
+// Skips one or more digits at `at`; npos when there are none.
+std::size_t after_digits(std::string_view text, std::size_t at) {
+    const std::size_t end = text.find_first_not_of("0123456789", at);
+    const std::size_t stop = end == std::string_view::npos ? text.size() : end;
+    return stop > at ? stop : std::string_view::npos;
+}
+
+}  // namespace
+
+bool is_temporary_file_name(std::string_view name) {
+    if (name.starts_with(kTemporaryPrefix)) {
+        std::size_t at = after_digits(name, kTemporaryPrefix.size());
+        if (at == std::string_view::npos || at >= name.size() || name[at] != '-') return false;
+        at = after_digits(name, at + 1);
+        return at != std::string_view::npos && at + 1 < name.size() && name[at] == '-';
+    }
+    // ".<name>.tmp-<pid>-<number>"
+    constexpr std::string_view kOldMark = ".tmp-";
+    if (!name.starts_with('.')) return false;
+    const std::size_t mark = name.rfind(kOldMark);
+    if (mark == std::string_view::npos || mark < 2) return false;
+    std::size_t at = after_digits(name, mark + kOldMark.size());
+    if (at == std::string_view::npos || at >= name.size() || name[at] != '-') return false;
+    at = after_digits(name, at + 1);
+    return at == name.size();
+}
+
+namespace {
+
 class FileDescriptor {
 public:
     explicit FileDescriptor(int fd) : fd_(fd) {}
@@ -515,18 +586,31 @@ private:
 
 }  // namespace
 
-std::string read_file(const fs::path& path) {
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+namespace {
+
+std::string megabytes(std::uintmax_t bytes) { return std::to_string((bytes + (1u << 20) - 1) >> 20) + " MB"; }
+
+std::string read_regular_file(const fs::path& path, std::uintmax_t limit) {
+    // Without O_NONBLOCK, opening a FIFO would wait for a writer for ever.
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (fd.get() < 0) throw DataError::unreadable(path, errno);
     struct stat info {};
     if (::fstat(fd.get(), &info) != 0) throw DataError::unreadable(path, errno);
     if (S_ISDIR(info.st_mode)) throw DataError::unreadable(path, EISDIR);
+    if (!S_ISREG(info.st_mode)) {
+        throw DataError::unreadable(path, "nejde o obyčejný soubor (je to roura, zařízení nebo soket)");
+    }
+    const auto too_large = [&](std::uintmax_t size) {
+        return DataError::unreadable(path, "soubor je příliš velký (" + megabytes(size) + ", nejvýše " +
+                                               megabytes(limit) + ")");
+    };
+    const auto announced = static_cast<std::uintmax_t>(info.st_size);
+    if (announced > limit) throw too_large(announced);
 
-    const std::size_t expected = S_ISREG(info.st_mode) ? static_cast<std::size_t>(info.st_size) : 65536;
     std::string text;
     // The spare capacity lets the JSON parser work on the text in place.
-    text.reserve(expected + simdjson::SIMDJSON_PADDING);
-    text.resize(expected);
+    text.reserve(static_cast<std::size_t>(announced) + simdjson::SIMDJSON_PADDING);
+    text.resize(static_cast<std::size_t>(announced));
     std::size_t length = 0;
     for (;;) {
         if (length == text.size()) {
@@ -536,9 +620,11 @@ std::string read_file(const fs::path& path) {
             if (got < 0 && errno == EINTR) continue;
             if (got < 0) throw DataError::unreadable(path, errno);
             if (got == 0) break;
+            if (length + static_cast<std::size_t>(got) > limit) throw too_large(length + static_cast<std::size_t>(got));
+            text.resize(length);
             text.append(probe, static_cast<std::size_t>(got));
             length += static_cast<std::size_t>(got);
-            text.resize(length + std::max<std::size_t>(65536, length / 2));
+            text.resize(std::min<std::size_t>(limit + 1, length + std::max<std::size_t>(65536, length / 2)));
             continue;
         }
         const ssize_t got = ::read(fd.get(), text.data() + length, text.size() - length);
@@ -546,10 +632,21 @@ std::string read_file(const fs::path& path) {
         if (got < 0) throw DataError::unreadable(path, errno);
         if (got == 0) break;
         length += static_cast<std::size_t>(got);
+        if (length > limit) throw too_large(length);
     }
     text.resize(length);
     if (text.capacity() - length < simdjson::SIMDJSON_PADDING) text.reserve(length + simdjson::SIMDJSON_PADDING);
     return text;
+}
+
+}  // namespace
+
+std::string read_file(const fs::path& path, std::uintmax_t limit) {
+    try {
+        return read_regular_file(path, limit);
+    } catch (const std::bad_alloc&) {
+        throw DataError::out_of_memory(path);
+    }
 }
 
 namespace mapdata_detail {
@@ -560,8 +657,8 @@ AtomicFile::AtomicFile(fs::path target) : target_(std::move(target)) {
     const std::string base = target_.filename().string().substr(0, 100);
     static std::minstd_rand generator(std::random_device{}());
     for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-        temporary_ =
-            directory / ("." + base + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(generator()));
+        temporary_ = directory / (std::string(kTemporaryPrefix) + std::to_string(::getpid()) + "-" +
+                                  std::to_string(generator()) + "-" + base);
         fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd_ < 0 && errno != EEXIST) throw WriteError(target_, os_error_text(errno));
     }
@@ -575,7 +672,7 @@ AtomicFile::AtomicFile(fs::path target) : target_(std::move(target)) {
 
 AtomicFile::~AtomicFile() {
     if (fd_ >= 0) ::close(fd_);
-    if (!committed_) ::unlink(temporary_.c_str());
+    if (!committed_ && !kept_) ::unlink(temporary_.c_str());
 }
 
 void AtomicFile::fail(int error) {
@@ -605,6 +702,14 @@ void AtomicFile::commit() {
     if (fd_ >= 0) finish();
     if (::rename(temporary_.c_str(), target_.c_str()) != 0) fail(errno);
     committed_ = true;
+    sync_directory(target_.has_parent_path() ? target_.parent_path() : fs::path("."));
+}
+
+void sync_directory(const fs::path& directory) {
+    const int fd = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    (void)::fsync(fd);
+    ::close(fd);
 }
 
 void write_map_file_text(AtomicFile& file, const JsonValue& value) {

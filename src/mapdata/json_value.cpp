@@ -1,6 +1,8 @@
 #include "mapdata/json_value.hpp"
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_map>
 
 const JsonValue* JsonValue::find(std::string_view key) const {
     if (!is_object()) return nullptr;
@@ -26,4 +28,31 @@ void JsonValue::set(std::string_view key, JsonValue value) {
     // one win; the key is left only at its first place.
     members.erase(std::remove_if(first + 1, members.end(), [&](const Member& m) { return m.first == key; }),
                   members.end());
+}
+
+void JsonValue::collapse_duplicate_keys() {
+    if (!is_object()) return;
+    Object& members = as_object();
+    // Key -> index of its last member, the names viewed in place.
+    std::unordered_map<std::string_view, std::size_t> last;
+    last.reserve(members.size());
+    bool twice = false;
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        auto [it, added] = last.try_emplace(members[i].first, i);
+        if (!added) {
+            it->second = i;
+            twice = true;
+        }
+    }
+    if (!twice) return;
+    Object kept;
+    kept.reserve(last.size());
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        auto it = last.find(members[i].first);
+        if (it == last.end()) continue;  // a later member of a key already kept
+        const std::size_t from = it->second;
+        last.erase(it);
+        kept.emplace_back(std::move(members[i].first), std::move(members[from].second));
+    }
+    members = std::move(kept);
 }

@@ -59,6 +59,9 @@ public:
     // A new key goes at the end; an existing key keeps its place and gets the new value, and any
     // later members of the same name are dropped. Throws std::bad_variant_access on a non-object.
     void set(std::string_view key, JsonValue value);
+    // Leaves each key of an object once, as the readers of the data files take a key written
+    // twice: the last value, at the place of the first. Nothing happens to other values.
+    void collapse_duplicate_keys();
 
     friend bool operator==(const JsonValue&, const JsonValue&) = default;
 

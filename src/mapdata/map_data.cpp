@@ -212,13 +212,15 @@ namespace {
 
 template <class Text>
 std::shared_ptr<const KindMap> kind_map_of(const Text& text, Kind kind, const fs::path& path) {
-    dom::element root;
     try {
-        root = mapdata_detail::parse_dom(text);
-    } catch (const std::runtime_error& e) {
+        return KindMapReader(path, kind).read(mapdata_detail::parse_dom(text));
+    } catch (const DataError&) {
+        throw;
+    } catch (const std::bad_alloc&) {
+        throw DataError::out_of_memory(path);
+    } catch (const std::exception& e) {
         throw DataError(path, e.what());
     }
-    return KindMapReader(path, kind).read(root);
 }
 
 }  // namespace
@@ -306,35 +308,4 @@ JsonValue area_record(const std::vector<Point>& vertices) {
     std::vector<Point> ring = vertices;
     ring.push_back(vertices.front());
     return line_record(ring);
-}
-
-// ---------------------------------------------------------------------------------------------
-// Saving
-
-void save_record_to_levels(const fs::path& maps_dir, Kind kind, std::string_view name, const JsonValue& record) {
-    // A record that cannot be written (a NaN, a name that is not UTF-8) stops here, before any file.
-    (void)to_compact_text(JsonValue(JsonValue::Object{{std::string(name), record}}));
-
-    // All three files are read and changed before the first is written, so that a file that
-    // cannot be read or parsed writes nothing.
-    std::array<fs::path, 3> paths;
-    std::array<JsonValue, 3> documents;
-    for (std::size_t level = 0; level < kLevelsHighFirst.size(); ++level) {
-        paths[level] = map_file_path(maps_dir, kLevelsHighFirst[level], kind);
-        documents[level] = read_json_file(paths[level]);
-        if (!documents[level].is_object()) {
-            throw DataError(paths[level], kNotAnObject);
-        }
-        documents[level].set(name, record);
-    }
-    // Every temporary file is complete before the first rename, so that a refused write leaves
-    // all three files as they were.
-    std::array<std::optional<mapdata_detail::AtomicFile>, 3> files;
-    for (std::size_t level = 0; level < paths.size(); ++level) {
-        files[level].emplace(paths[level]);
-        mapdata_detail::write_map_file_text(*files[level], documents[level]);
-        files[level]->finish();
-        documents[level] = JsonValue();
-    }
-    for (auto& file : files) file->commit();
 }

@@ -145,10 +145,11 @@ JsonValue line_record(const std::vector<Point>& vertices);           // preproce
 JsonValue area_record(const std::vector<Point>& vertices);           // first vertex repeated, preprocessed
 
 // Rewrites the kind's file in each of the three levels (High, Medium, Low) with `record` under
-// `name`: read from the file, a new name at the end, an existing one replaced in place, written
-// in the map-file form. All three files are read first and all three written to temporaries
-// before the first is renamed, so that on DataError or WriteError no file has changed (short of
-// a rename that fails after another succeeded). Throws std::invalid_argument, before touching
-// any file, when the record or the name cannot be written (see to_map_file_text).
+// `name`: read from the file, a name written twice left once (the later record at the place of
+// the first, as load_kind_map takes it), a new name at the end, an existing one replaced in place,
+// written in the map-file form. All three in one transaction under the maps lock (see
+// storage.hpp, where it is defined), so that on DataError or WriteError no file has changed.
+// Throws std::invalid_argument, before touching any file, when the record or the name cannot be
+// written (see to_map_file_text); LockTimeout when another process holds the lock.
 void save_record_to_levels(const std::filesystem::path& maps_dir, Kind kind, std::string_view name,
                            const JsonValue& record);

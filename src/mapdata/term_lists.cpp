@@ -87,6 +87,8 @@ TermLists lists_from_file(const fs::path& path, const JsonValue& value, std::vec
     TermLists lists;
     try {
         lists = term_lists_from_json(value, found);
+    } catch (const std::bad_alloc&) {
+        throw DataError::out_of_memory(path);
     } catch (const std::runtime_error& e) {
         throw DataError(path, e.what());
     }
@@ -99,16 +101,19 @@ TermLists lists_from_file(const fs::path& path, const JsonValue& value, std::vec
 TermLists read_catalogue(const fs::path& maps_dir) {
     const fs::path path = catalogue_path(maps_dir);
     std::vector<std::string> warnings;
-    TermLists lists = lists_from_file(path, read_json_file(path), warnings);
+    TermLists lists = lists_from_file(path, read_json_file(path, kCatalogueLimit), warnings);
     for (const auto& w : warnings) warn(w);
     return lists;
 }
 
 namespace {
 
-// The file itself is changed, not a TermLists, so that every key and its order stay.
+// The file itself is changed, not a TermLists, so that every key and its order stay. A kind
+// written twice is first left once, as the reader takes it (the later list), so that the name
+// goes where the reader looks.
 void append_name(const fs::path& path, JsonValue& catalogue, Kind kind, std::string_view name) {
     if (!catalogue.is_object()) throw DataError(path, "nejde o objekt JSON (očekáván objekt se seznamy jmen)");
+    catalogue.collapse_duplicate_keys();
     if (JsonValue* names = catalogue.find(kind_key(kind))) {
         if (!names->is_array()) throw DataError(path, "„" + std::string(kind_key(kind)) + "“ není seznam");
         names->as_array().emplace_back(name);
@@ -121,14 +126,14 @@ void append_name(const fs::path& path, JsonValue& catalogue, Kind kind, std::str
 
 void append_to_catalogue(const fs::path& maps_dir, Kind kind, std::string_view name) {
     const fs::path path = catalogue_path(maps_dir);
-    JsonValue catalogue = read_json_file(path);
+    JsonValue catalogue = read_json_file(path, kCatalogueLimit);
     append_name(path, catalogue, kind, name);
     write_catalogue(maps_dir, catalogue);
 }
 
 JsonValue catalogue_with_term(const fs::path& maps_dir, Kind kind, std::string_view name) {
     const fs::path path = catalogue_path(maps_dir);
-    JsonValue catalogue = read_json_file(path);
+    JsonValue catalogue = read_json_file(path, kCatalogueLimit);
     std::vector<std::string> warnings;
     (void)lists_from_file(path, catalogue, warnings);
     for (const auto& w : warnings) warn(w);
@@ -159,7 +164,7 @@ std::string set_display_name(std::string_view file_name) {
 namespace {
 
 LearningSet read_set(const fs::path& path, std::vector<std::string>& warnings) {
-    const JsonValue value = read_json_file(path);
+    const JsonValue value = read_json_file(path, kSetFileLimit);
     if (!value.is_object()) throw DataError(path, "nejde o objekt JSON (očekáván objekt s „Continent“ a „items“)");
     const JsonValue* continent = value.find("Continent");
     if (continent == nullptr) throw DataError(path, "chybí člen „Continent“");
@@ -192,6 +197,8 @@ std::vector<SetFile> list_learning_sets(const fs::path& maps_dir, std::vector<st
     }
     for (; it != fs::directory_iterator(); it.increment(ec)) {
         const fs::path& path = it->path();
+        // A save in progress, or one that was cut short: not a set.
+        if (is_temporary_file_name(path.filename().string())) continue;
         try {
             LearningSet set = read_set(path, warnings);
             std::string file_name = path.filename().string();
@@ -199,6 +206,10 @@ std::vector<SetFile> list_learning_sets(const fs::path& maps_dir, std::vector<st
             sets.push_back(SetFile{std::move(file_name), std::move(display), std::move(set)});
         } catch (const DataError& e) {
             warnings.push_back(std::string(e.what()) + " (sada vynechána)");
+        } catch (const std::bad_alloc&) {
+            warnings.push_back(std::string(DataError::out_of_memory(path).what()) + " (sada vynechána)");
+        } catch (const std::exception& e) {
+            warnings.push_back(std::string(DataError(path, e.what()).what()) + " (sada vynechána)");
         }
     }
     if (ec) warnings.push_back("Adresář " + directory.string() + " nelze dočíst: " + os_error_text(ec.value()));

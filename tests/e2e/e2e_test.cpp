@@ -708,7 +708,8 @@ TEST_F(WindowJourney, SetEditorSavesNewSet) {
               R"({"Continent": "Evropa", "items": {"polygons": ["Rakousko"], "blue_polygons": [], )"
               R"("points": ["Plze\u0148"], "lines": [], "new_polygons": []}})");
     quit_from_menu(*app);
-    expect_only_changed(files_before, files_below(app->maps_dir()), {"learning_sets/Muj kviz.json"});
+    // The save makes the (empty) lock file of the maps directory.
+    expect_only_changed(files_before, files_below(app->maps_dir()), {"learning_sets/Muj kviz.json", ".geoquiz-lock"});
 }
 
 // Term editor: a point and a line drawn, named and confirmed; the three levels' cities.json and
@@ -852,7 +853,7 @@ TEST_F(WindowJourney, TermEditorSavesPointAndLine) {
     app->click(last.width - zw - 30, last.height - text.height(text.form_font()) - 20 + 22);  // "zahodit"
     wait_for_fixture_menu(*app);
     quit_from_menu(*app);
-    std::set<std::string> written{"terms.json"};
+    std::set<std::string> written{"terms.json", ".geoquiz-lock"};
     for (std::string_view level : kLevelsHighFirst)
         for (const Kind kind : {Kind::Points, Kind::Lines})
             written.insert(fs::relative(map_file_path(maps, level, kind), maps).string());

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "mapdata/map_data.hpp"
+#include "mapdata/storage.hpp"
 
 const char* screen_name(Screen screen) {
     switch (screen) {
@@ -16,6 +17,7 @@ const char* screen_name(Screen screen) {
 
 AppHarness::AppHarness(const std::filesystem::path& maps_dir, int width, int height, std::uint64_t seed)
     : window(width, height), env{window, input, text, maps_dir} {
+    recover_maps_dir(maps_dir);
     load_data(kHighLevel, ChangeFlags::all(), high, maps_dir);
     load_data(kMediumLevel, ChangeFlags::all(), medium, maps_dir);
     load_data(kLowLevel, ChangeFlags::all(), low, maps_dir);

@@ -19,7 +19,8 @@ const char* screen_name(Screen screen);
 
 class AppHarness {
 public:
-    // Loads the three levels and constructs the loop as the program does; throws DataError.
+    // Recovers the maps directory, loads the three levels and constructs the loop as the program
+    // does; throws DataError.
     explicit AppHarness(const std::filesystem::path& maps_dir, int width = 1000, int height = 700,
                         std::uint64_t seed = 1);
 

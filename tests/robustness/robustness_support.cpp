@@ -16,6 +16,7 @@
 #include <functional>
 #include <sstream>
 
+#include "mapdata/storage.hpp"
 #include "mapdata/warnings.hpp"
 #include "support/test_support.hpp"
 
@@ -28,6 +29,8 @@ TreeSnapshot snapshot_tree(const fs::path& root) {
     if (!fs::exists(fs::symlink_status(root))) return snapshot;
     for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
         const fs::path& path = it->path();
+        // The empty lock file that the first save (even a refused one) makes: no data.
+        if (path.filename() == lock_file_path(path.parent_path()).filename()) continue;
         struct stat info {};
         if (::lstat(path.c_str(), &info) != 0) {
             ADD_FAILURE() << "cannot stat " << path;

@@ -11,7 +11,8 @@
 #include <vector>
 
 // Every entry below a directory: relative path -> kind, permission bits and, for files, a hash of
-// the content. Two snapshots are equal when nothing was added, removed or changed.
+// the content. Two snapshots are equal when nothing was added, removed or changed. The maps lock
+// file (empty, made by the first save) is left out.
 using TreeSnapshot = std::map<std::string, std::string>;
 TreeSnapshot snapshot_tree(const std::filesystem::path& root);
 // The entries that differ between two snapshots, one line each ("+ added", "- removed", "~ changed"),

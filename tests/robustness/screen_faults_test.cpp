@@ -241,9 +241,9 @@ TEST_F(ScreenFaults, TermSaveWritesExactlyTheThreeLevelsAndTheCatalogue) {
               "~ maps/terms.json\n");
 }
 
-// The three map files are written first and the catalogue last: when only the catalogue's write
-// is refused, the term is in the map and the message says that it is missing from the catalogue.
-TEST_F(ScreenFaults, CatalogueRefusedAfterTheMapFilesIsReportedAsSuch) {
+// The four files are one save: when only the catalogue's write is refused (a read-only maps
+// directory), the map files do not change either, and the message names the catalogue.
+TEST_F(ScreenFaults, CatalogueRefusedAfterTheMapFilesChangesNoFile) {
     if (!can_drop_privileges()) GTEST_SKIP() << "permissions cannot be made to apply";
     give_tree_to_nobody(dir.path());
     AsNobody nobody;
@@ -252,13 +252,11 @@ TEST_F(ScreenFaults, CatalogueRefusedAfterTheMapFilesIsReportedAsSuch) {
     ASSERT_EQ(::chmod(maps.c_str(), 0555), 0);
     snapshot();
     save_point_in_term_editor("Nové místo");
-    expect_contains(term_editor().save_message(),
-                    {"Pojem je v mapě, ale nebyl zapsán do seznamu pojmů.", "maps/terms.json", "přístup odepřen"});
-    const std::string changed = changes();
-    for (std::string_view level : kLevelsHighFirst)
-        EXPECT_NE(changed.find("~ maps/" + std::string(level) + "/cities.json"), std::string::npos) << changed;
-    EXPECT_EQ(changed.find("terms.json"), std::string::npos) << changed;
-    EXPECT_EQ(std::count(changed.begin(), changed.end(), '\n'), 3) << changed;
+    expect_contains(term_editor().save_message(), {"Pojem nebyl uložen.", "maps/terms.json", "přístup odepřen"});
+    EXPECT_EQ(changes(), "");
+    h().click(h().term_back());
+    for (const MapData* level : {&h().high, &h().medium, &h().low})
+        EXPECT_FALSE((*level)[Kind::Points].contains("Nové místo"));
     ASSERT_EQ(::chmod(maps.c_str(), 0755), 0);
 }
 

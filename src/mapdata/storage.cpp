@@ -1,0 +1,396 @@
+#include "mapdata/storage.hpp"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <optional>
+#include <set>
+#include <stdexcept>
+#include <thread>
+#include <utility>
+
+#include "mapdata/json_detail.hpp"
+#include "mapdata/warnings.hpp"
+
+namespace fs = std::filesystem;
+using mapdata_detail::AtomicFile;
+
+namespace {
+
+constexpr std::string_view kLockName = ".geoquiz-lock";
+constexpr std::string_view kJournalName = ".geoquiz-journal";
+// A journal names a handful of files.
+constexpr std::uintmax_t kJournalLimit = std::uintmax_t{1} << 20;
+constexpr auto kLockPoll = std::chrono::milliseconds(5);
+
+std::function<void(std::string_view)>& commit_step_hook() {
+    static std::function<void(std::string_view)> hook;
+    return hook;
+}
+
+void reached(std::string_view step) {
+    if (const auto& hook = commit_step_hook()) hook(step);
+}
+
+std::string seconds_text(std::chrono::milliseconds wait) {
+    const auto ms = wait.count();
+    if (ms % 1000 == 0) return std::to_string(ms / 1000) + " s";
+    return std::to_string(ms / 1000) + "," + std::to_string((ms % 1000) / 100) + " s";
+}
+
+bool is_regular_entry(const fs::path& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// A path of the journal: relative, without "..", ".", or an empty part.
+bool is_plain_relative(const fs::path& path) {
+    if (path.empty() || path.is_absolute()) return false;
+    for (const fs::path& part : path) {
+        if (part.empty() || part == "." || part == "..") return false;
+    }
+    return true;
+}
+
+struct Rename {
+    fs::path temporary;  // relative to the maps directory
+    fs::path target;
+};
+
+// The renames a journal records; nullopt (with a warning) when it is not one this program wrote.
+std::optional<std::vector<Rename>> read_journal(const fs::path& maps_dir) {
+    const fs::path path = journal_path(maps_dir);
+    const auto refuse = [&](const std::string& why) -> std::optional<std::vector<Rename>> {
+        warn("Záznam přerušeného ukládání " + path.string() + " nelze použít (" + why +
+             "); ponechán, dočasné soubory také.");
+        return std::nullopt;
+    };
+    JsonValue journal;
+    try {
+        journal = read_json_file(path, kJournalLimit);
+    } catch (const DataError& e) {
+        return refuse(e.what());
+    }
+    const JsonValue* renames = journal.find("renames");
+    if (renames == nullptr || !renames->is_array()) return refuse("chybí seznam „renames“");
+    std::vector<Rename> result;
+    for (const JsonValue& item : renames->as_array()) {
+        if (!item.is_array() || item.as_array().size() != 2 || !item.as_array()[0].is_string() ||
+            !item.as_array()[1].is_string()) {
+            return refuse("položka není dvojice cest");
+        }
+        Rename rename{fs::path(item.as_array()[0].as_string()), fs::path(item.as_array()[1].as_string())};
+        // Only a temporary of this program beside its target, both inside the maps directory.
+        if (!is_plain_relative(rename.temporary) || !is_plain_relative(rename.target) ||
+            rename.temporary.parent_path() != rename.target.parent_path() ||
+            !is_temporary_file_name(rename.temporary.filename().string()) ||
+            is_temporary_file_name(rename.target.filename().string())) {
+            return refuse("cesta mimo adresář map nebo ne dočasný soubor programu");
+        }
+        result.push_back(std::move(rename));
+    }
+    return result;
+}
+
+// The directories that the program writes into.
+std::vector<fs::path> written_directories(const fs::path& maps_dir) {
+    std::vector<fs::path> dirs{maps_dir};
+    for (std::string_view level : kLevelsHighFirst) dirs.push_back(maps_dir / level);
+    dirs.push_back(sets_dir(maps_dir));
+    return dirs;
+}
+
+// This program's temporaries in the written directories (regular files only, links not followed).
+std::vector<fs::path> stale_temporaries(const fs::path& maps_dir) {
+    std::vector<fs::path> found;
+    for (const fs::path& dir : written_directories(maps_dir)) {
+        std::error_code ec;
+        fs::directory_iterator it(dir, ec);
+        if (ec) continue;
+        for (; it != fs::directory_iterator(); it.increment(ec)) {
+            const fs::path& path = it->path();
+            if (is_temporary_file_name(path.filename().string()) && is_regular_entry(path)) found.push_back(path);
+        }
+    }
+    return found;
+}
+
+bool journal_exists(const fs::path& maps_dir) {
+    struct stat info {};
+    return ::lstat(journal_path(maps_dir).c_str(), &info) == 0;
+}
+
+}  // namespace
+
+fs::path lock_file_path(const fs::path& maps_dir) { return maps_dir / kLockName; }
+
+fs::path journal_path(const fs::path& maps_dir) { return maps_dir / kJournalName; }
+
+// ---------------------------------------------------------------------------------------------
+// The lock
+
+LockTimeout::LockTimeout(const fs::path& maps_dir, std::chrono::milliseconds waited)
+    : WriteError(lock_file_path(maps_dir),
+                 "Soubory v " + maps_dir.string() + " právě ukládá jiné okno programu (zámek " +
+                     lock_file_path(maps_dir).string() + " se neuvolnil do " + seconds_text(waited) +
+                     "). Zkuste to za chvíli znovu.",
+                 Whole{}) {}
+
+MapsLock::MapsLock(const fs::path& maps_dir, std::chrono::milliseconds wait) {
+    const fs::path path = lock_file_path(maps_dir);
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
+    // A lock file that another user created, or a directory that is not writable: a lock on a
+    // file open for reading holds as well.
+    if (fd < 0) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) return;
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            fd_ = fd;
+            return;
+        }
+        if (errno == EINTR) continue;
+        if (errno != EWOULDBLOCK) {
+            ::close(fd);  // a file system without locks: go on as before there were any
+            return;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            ::close(fd);
+            throw LockTimeout(maps_dir, wait);
+        }
+        std::this_thread::sleep_for(kLockPoll);
+    }
+}
+
+MapsLock::~MapsLock() {
+    if (fd_ >= 0) ::close(fd_);  // closing the last descriptor releases the lock
+}
+
+// ---------------------------------------------------------------------------------------------
+// Transactions
+
+struct FileTransaction::Entry {
+    fs::path relative;
+    AtomicFile file;
+};
+
+FileTransaction::FileTransaction(fs::path maps_dir) : maps_dir_(std::move(maps_dir)) {}
+
+FileTransaction::~FileTransaction() = default;
+
+void FileTransaction::add_map_file(const fs::path& relative_target, const JsonValue& value) {
+    auto& entry = entries_.emplace_back(new Entry{relative_target, AtomicFile(maps_dir_ / relative_target)});
+    mapdata_detail::write_map_file_text(entry->file, value);
+    reached("temporary " + relative_target.string());
+}
+
+void FileTransaction::add_text(const fs::path& relative_target, std::string_view content) {
+    auto& entry = entries_.emplace_back(new Entry{relative_target, AtomicFile(maps_dir_ / relative_target)});
+    entry->file.write(content);
+    reached("temporary " + relative_target.string());
+}
+
+void FileTransaction::commit() {
+    JsonValue::Array renames;
+    for (const auto& entry : entries_) {
+        entry->file.finish();
+        const fs::path directory = entry->relative.parent_path();
+        renames.emplace_back(JsonValue::Array{JsonValue((directory / entry->file.temporary().filename()).string()),
+                                              JsonValue(entry->relative.string())});
+    }
+    reached("temporaries flushed");
+    std::string text;
+    try {
+        text = to_compact_text(JsonValue(JsonValue::Object{{"renames", JsonValue(std::move(renames))}}));
+    } catch (const std::invalid_argument& e) {
+        throw WriteError(journal_path(maps_dir_), e.what());
+    }
+    {
+        AtomicFile journal(journal_path(maps_dir_));
+        journal.write(text);
+        journal.finish();
+        reached("journal temporary");
+        journal.commit();
+    }
+    for (const auto& entry : entries_) entry->file.keep();
+    // From here on the save is made: a crash is completed at the next start.
+    journal_written_ = true;
+    reached("journal");
+    for (const auto& entry : entries_) {
+        entry->file.commit();
+        reached("renamed " + entry->relative.string());
+    }
+    // Were the journal left, the next start would find its temporaries gone and only remove it.
+    ::unlink(journal_path(maps_dir_).c_str());
+    mapdata_detail::sync_directory(maps_dir_);
+    reached("journal removed");
+}
+
+bool complete_interrupted_save(const fs::path& maps_dir) {
+    if (!journal_exists(maps_dir)) return true;
+    const std::optional<std::vector<Rename>> renames = read_journal(maps_dir);
+    if (!renames) return false;
+    std::vector<std::string> completed;
+    std::set<fs::path> directories;
+    for (const Rename& rename : *renames) {
+        const fs::path temporary = maps_dir / rename.temporary;
+        const fs::path target = maps_dir / rename.target;
+        if (!is_regular_entry(temporary)) continue;  // renamed before the interruption
+        if (::rename(temporary.c_str(), target.c_str()) != 0) {
+            warn("Přerušené ukládání nelze dokončit: soubor " + target.string() + " nelze zapsat: " +
+                 os_error_text(errno) + ". Záznam " + journal_path(maps_dir).string() + " zůstává.");
+            return false;
+        }
+        completed.push_back(target.string());
+        directories.insert(target.parent_path());
+    }
+    for (const fs::path& directory : directories) mapdata_detail::sync_directory(directory);
+    if (::unlink(journal_path(maps_dir).c_str()) != 0 && errno != ENOENT) {
+        warn("Záznam přerušeného ukládání " + journal_path(maps_dir).string() + " nelze odstranit: " +
+             os_error_text(errno));
+        return false;
+    }
+    mapdata_detail::sync_directory(maps_dir);
+    if (!completed.empty()) {
+        std::string list;
+        for (const std::string& file : completed) list += (list.empty() ? "" : ", ") + file;
+        warn("Ukládání přerušené při minulém běhu bylo dokončeno: " + list + ".");
+    }
+    return true;
+}
+
+void recover_maps_dir(const fs::path& maps_dir, std::chrono::milliseconds wait) {
+    if (!journal_exists(maps_dir) && stale_temporaries(maps_dir).empty()) return;
+    std::optional<MapsLock> lock;
+    try {
+        lock.emplace(maps_dir, wait);
+    } catch (const LockTimeout&) {
+        return;  // another window is saving: the files are its own
+    }
+    // Under the lock no save is under way: every temporary is a leftover. Those that an
+    // unfinished journal names are still needed.
+    if (!complete_interrupted_save(maps_dir)) return;
+    std::vector<std::string> removed;
+    for (const fs::path& path : stale_temporaries(maps_dir)) {
+        if (::unlink(path.c_str()) == 0) removed.push_back(path.string());
+    }
+    if (!removed.empty()) {
+        std::string list;
+        for (const std::string& file : removed) list += (list.empty() ? "" : ", ") + file;
+        warn("Odstraněny dočasné soubory přerušeného ukládání: " + list + ".");
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Saves
+
+namespace {
+
+// The three level files of a kind as they will be: read, checked, a name written twice left once
+// (the later record at the place of the first, as the loader takes it), the record set.
+std::array<JsonValue, 3> levels_with_record(const fs::path& maps_dir, Kind kind, std::string_view name,
+                                            const JsonValue& record) {
+    std::array<JsonValue, 3> documents;
+    for (std::size_t level = 0; level < kLevelsHighFirst.size(); ++level) {
+        const fs::path path = map_file_path(maps_dir, kLevelsHighFirst[level], kind);
+        documents[level] = read_json_file(path);
+        if (!documents[level].is_object()) {
+            throw DataError(path, "nejde o objekt JSON (očekáván objekt jméno → záznam)");
+        }
+        documents[level].collapse_duplicate_keys();
+        documents[level].set(name, record);
+    }
+    return documents;
+}
+
+fs::path level_file(std::size_t level, Kind kind) { return fs::path(kLevelsHighFirst[level]) / kind_file_name(kind); }
+
+// A record that cannot be written (a NaN, a name that is not UTF-8) stops before any file.
+void check_writable(std::string_view name, const JsonValue& record) {
+    (void)to_compact_text(JsonValue(JsonValue::Object{{std::string(name), record}}));
+}
+
+}  // namespace
+
+void save_record_to_levels(const fs::path& maps_dir, Kind kind, std::string_view name, const JsonValue& record) {
+    check_writable(name, record);
+    MapsLock lock(maps_dir);
+    if (!complete_interrupted_save(maps_dir)) {
+        throw WriteError(journal_path(maps_dir), "předchozí přerušené ukládání nelze dokončit");
+    }
+    std::array<JsonValue, 3> documents = levels_with_record(maps_dir, kind, name, record);
+    FileTransaction transaction(maps_dir);
+    for (std::size_t level = 0; level < documents.size(); ++level) {
+        transaction.add_map_file(level_file(level, kind), documents[level]);
+        documents[level] = JsonValue();
+    }
+    transaction.commit();
+}
+
+DrawnTerm drawn_term(const std::vector<Point>& vertices, bool closed) {
+    if (vertices.empty()) throw std::invalid_argument("drawn_term: kresba nemá žádný bod");
+    if (vertices.size() == 1) return {Kind::Points, point_record(vertices.front())};
+    if (closed) return {Kind::NewPolygons, area_record(vertices)};
+    return {Kind::Lines, line_record(vertices)};
+}
+
+TermSaveResult save_term(const fs::path& maps_dir, Kind kind, std::string_view name, const JsonValue& record,
+                         std::chrono::milliseconds wait) {
+    TermSaveResult result;
+    const auto refused = [&result](const std::string& why) {
+        result.message = "Pojem nebyl uložen. " + why;
+        return result;
+    };
+    try {
+        check_writable(name, record);
+    } catch (const std::invalid_argument& e) {
+        return refused(e.what());
+    }
+    try {
+        MapsLock lock(maps_dir, wait);
+        if (!complete_interrupted_save(maps_dir)) {
+            return refused("Předchozí přerušené ukládání nelze dokončit (" + journal_path(maps_dir).string() + ").");
+        }
+        // The catalogue is read and checked first, so that a broken one stops the save before the
+        // map files are read.
+        const JsonValue catalogue = catalogue_with_term(maps_dir, kind, name);
+        std::array<JsonValue, 3> documents = levels_with_record(maps_dir, kind, name, record);
+        FileTransaction transaction(maps_dir);
+        for (std::size_t level = 0; level < documents.size(); ++level) {
+            transaction.add_map_file(level_file(level, kind), documents[level]);
+            documents[level] = JsonValue();
+        }
+        transaction.add_text(catalogue_path(maps_dir).filename(), to_compact_text(catalogue));
+        try {
+            transaction.commit();
+        } catch (const WriteError& e) {
+            if (!transaction.journal_written()) throw;
+            result.map_changed = true;
+            return refused(std::string(e.what()) + " Uložení se dokončí při příštím spuštění programu.");
+        }
+    } catch (const DataError& e) {
+        return refused(e.what());
+    } catch (const WriteError& e) {
+        return refused(e.what());
+    } catch (const std::bad_alloc&) {
+        return refused("Nedostatek paměti.");
+    }
+    result.saved = true;
+    result.map_changed = true;
+    return result;
+}
+
+void save_learning_set(const fs::path& maps_dir, std::string_view name, const LearningSet& set,
+                       std::chrono::milliseconds wait) {
+    // A name that cannot be a file name is refused before the lock file is made.
+    if (!is_valid_set_name(name)) write_learning_set(maps_dir, name, set);
+    MapsLock lock(maps_dir, wait);
+    write_learning_set(maps_dir, name, set);
+}
+
+void set_commit_step_hook(std::function<void(std::string_view step)> hook) { commit_step_hook() = std::move(hook); }
