@@ -6,8 +6,10 @@
 #   SECONDS   the time for each target
 #   WORK_DIR  where the growing corpus (WORK_DIR/corpus/<target>), the logs and any crashing
 #             inputs (WORK_DIR/artifacts) are kept
-# FUZZ_TARGETS="json sets" runs only those targets. Exit status: 0 clean, 1 a target failed,
-# 77 no fuzz binaries in BIN_DIR (nothing was run).
+# FUZZ_TARGETS="json sets" runs only those targets. FUZZ_MAX_LEN (default 65536) is the largest
+# input: libFuzzer's own default (4096 bytes here) is too small to nest arrays deep enough to find
+# a recursion that overflows the stack. Exit status: 0 clean, 1 a target failed, 77 no fuzz
+# binaries in BIN_DIR (nothing was run).
 set -uo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 bin_dir="${1:?usage: run_fuzzers.sh BIN_DIR SECONDS WORK_DIR}"
@@ -36,6 +38,7 @@ for t in "${targets[@]}"; do
   mkdir -p "$corpus"
   # New inputs go into the first directory; the committed seeds are only read.
   "$bin_dir/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+    -max_len="${FUZZ_MAX_LEN:-65536}" \
     -dict="$here/json.dict" -artifact_prefix="$work_dir/artifacts/$t-" \
     "$corpus" "$here/corpus/$t" >"$log" 2>&1
   status=$?

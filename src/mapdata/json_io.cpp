@@ -212,6 +212,8 @@ std::optional<std::size_t> fault_offset(std::string_view text, simdjson::error_c
 }
 
 [[noreturn]] void throw_parse_error(std::string_view text, simdjson::error_code code) {
+    // Not a fault of the text: reported as memory running out elsewhere is.
+    if (code == simdjson::MEMALLOC) throw std::bad_alloc();
     std::string message = "neplatný JSON";
     if (auto offset = fault_offset(text, code)) {
         const auto line = 1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(*offset), '\n');

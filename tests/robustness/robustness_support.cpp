@@ -24,6 +24,13 @@ extern char** environ;
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// Files up to this size are compared by content.
+constexpr off_t kHashedUpTo = off_t{64} << 20;
+
+}  // namespace
+
 TreeSnapshot snapshot_tree(const fs::path& root) {
     TreeSnapshot snapshot;
     if (!fs::exists(fs::symlink_status(root))) return snapshot;
@@ -39,7 +46,10 @@ TreeSnapshot snapshot_tree(const fs::path& root) {
         std::ostringstream entry;
         entry << (S_ISDIR(info.st_mode) ? "dir" : S_ISREG(info.st_mode) ? "file" : "other") << " mode "
               << std::oct << (info.st_mode & 07777) << std::dec;
-        if (S_ISREG(info.st_mode)) {
+        if (S_ISREG(info.st_mode) && info.st_size > kHashedUpTo) {
+            // A sparse giant: its size and the time of its last change.
+            entry << " size " << info.st_size << " changed " << info.st_mtim.tv_sec << "." << info.st_mtim.tv_nsec;
+        } else if (S_ISREG(info.st_mode)) {
             // Root reads even a file without read permission.
             const std::string content = read_test_file(path);
             entry << " size " << content.size() << " hash " << std::hash<std::string>{}(content);

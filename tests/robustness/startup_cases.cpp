@@ -23,6 +23,25 @@ std::string map_file_name(std::string_view level, Kind kind) {
 
 void make_unreadable(const fs::path& path) { ASSERT_EQ(::chmod(path.c_str(), 0), 0) << path; }
 
+// A FIFO in place of the file: opening it for reading would wait for a writer for ever.
+void make_fifo(const fs::path& path) {
+    fs::remove(path);
+    ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0) << path;
+}
+
+// A sparse file of a terabyte in place of the file.
+void make_huge(const fs::path& path) {
+    fs::remove(path);
+    write_test_file(path, "");
+    fs::resize_file(path, std::uintmax_t{1} << 40);
+}
+
+// 200 000 opening brackets and 63 closing ones: deeper than any limit, and than the stack allows a
+// recursion to go.
+std::string deep_nesting() { return std::string(200000, '[') + std::string(63, ']'); }
+
+constexpr const char* kBom = "\xEF\xBB\xBF";
+
 // The names of the fifteen files as the level directories spell them.
 std::string case_name_of(std::string_view level, Kind kind) {
     std::string name = std::string(level) + "_" + std::string(kind_file_name(kind));
@@ -125,6 +144,21 @@ std::vector<StartCase> build_cases() {
     refused("map_file_unreadable", [](const fs::path& maps) { make_unreadable(map_file(maps, kHighLevel, Kind::Polygons)); },
             kMapHeadline, {map_file_name(kHighLevel, Kind::Polygons), "nelze přečíst: přístup odepřen"}, true);
 
+    refused("map_file_nested_too_deep",
+            [](const fs::path& maps) { write_test_file(map_file(maps, kMediumLevel, Kind::Lines), deep_nesting()); },
+            kMapHeadline, {map_file_name(kMediumLevel, Kind::Lines), "příliš hluboké vnoření"});
+    refused("map_file_a_fifo", [](const fs::path& maps) { make_fifo(map_file(maps, kHighLevel, Kind::BluePolygons)); },
+            kMapHeadline, {map_file_name(kHighLevel, Kind::BluePolygons), "nelze přečíst: nejde o obyčejný soubor"});
+    refused("map_file_of_a_terabyte", [](const fs::path& maps) { make_huge(map_file(maps, kLowLevel, Kind::Polygons)); },
+            kMapHeadline,
+            {map_file_name(kLowLevel, Kind::Polygons), "soubor je příliš velký (1048576 MB, nejvýše 256 MB)"});
+    runs("map_file_with_bom",
+         [](const fs::path& maps) {
+             const fs::path path = map_file(maps, kHighLevel, Kind::Points);
+             write_test_file(path, kBom + read_test_file(path));
+         },
+         {});
+
     // Parts too short to draw are kept, with one warning per file; the quiz on the set that holds
     // them opens every mode on them.
     runs("ring_of_two_points",
@@ -175,6 +209,15 @@ std::vector<StartCase> build_cases() {
             kCatalogueHeadline, {"maps/terms.json", "je to adresář"});
     refused("catalogue_unreadable", [](const fs::path& maps) { make_unreadable(maps / "terms.json"); },
             kCatalogueHeadline, {"maps/terms.json", "nelze přečíst: přístup odepřen"}, true);
+    refused("catalogue_nested_too_deep", [](const fs::path& maps) { write_test_file(maps / "terms.json", deep_nesting()); },
+            kCatalogueHeadline, {"maps/terms.json", "příliš hluboké vnoření"});
+    refused("catalogue_a_fifo", [](const fs::path& maps) { make_fifo(maps / "terms.json"); }, kCatalogueHeadline,
+            {"maps/terms.json", "nelze přečíst: nejde o obyčejný soubor"});
+    refused("catalogue_of_a_terabyte", [](const fs::path& maps) { make_huge(maps / "terms.json"); }, kCatalogueHeadline,
+            {"maps/terms.json", "soubor je příliš velký (1048576 MB, nejvýše 64 MB)"});
+    runs("catalogue_with_bom",
+         [](const fs::path& maps) { write_test_file(maps / "terms.json", kBom + read_test_file(maps / "terms.json")); },
+         {});
     runs("catalogue_unknown_kind",
          [](const fs::path& maps) {
              write_test_file(maps / "terms.json", R"({"rivers": ["Vltava"], "points": ["Praha"], "lines": [], "new_polygons": []})");
@@ -225,6 +268,28 @@ std::vector<StartCase> build_cases() {
          {"maps/learning_sets/Čísla.json", "„points“ musí být seznam textů", "(sada vynechána)"});
     runs("set_unreadable", [](const fs::path& maps) { make_unreadable(maps / "learning_sets" / "Malý kvíz.json"); },
          {"maps/learning_sets/Malý kvíz.json", "přístup odepřen", "(sada vynechána)"}, true, true);
+    runs("set_nested_too_deep",
+         [](const fs::path& maps) { write_test_file(maps / "learning_sets" / "Hluboká.json", deep_nesting()); },
+         {"maps/learning_sets/Hluboká.json", "příliš hluboké vnoření", "(sada vynechána)"});
+    runs("set_a_fifo", [](const fs::path& maps) { make_fifo(maps / "learning_sets" / "Roura.json"); },
+         {"maps/learning_sets/Roura.json", "nejde o obyčejný soubor", "(sada vynechána)"});
+    runs("set_a_link_to_dev_zero",
+         [](const fs::path& maps) { fs::create_symlink("/dev/zero", maps / "learning_sets" / "Nuly.json"); },
+         {"maps/learning_sets/Nuly.json", "nejde o obyčejný soubor", "(sada vynechána)"});
+    runs("set_of_a_terabyte", [](const fs::path& maps) { make_huge(maps / "learning_sets" / "Obří.json"); },
+         {"maps/learning_sets/Obří.json", "soubor je příliš velký (1048576 MB, nejvýše 16 MB)", "(sada vynechána)"});
+    runs("set_with_bom",
+         [](const fs::path& maps) {
+             write_test_file(maps / "learning_sets" / "Bom.json",
+                             std::string(kBom) + R"({"Continent": "Evropa", "items": {"points": ["Praha"]}})");
+         },
+         {});
+    runs("set_a_link_to_a_set",
+         [](const fs::path& maps) {
+             write_test_file(maps / "jinde" / "Odkaz.json", R"({"Continent": "Evropa", "items": {"points": ["Brno"]}})");
+             fs::create_symlink(maps / "jinde" / "Odkaz.json", maps / "learning_sets" / "Odkaz.json");
+         },
+         {});
     runs("set_names_places_the_map_lacks",
          [](const fs::path& maps) {
              write_test_file(maps / "learning_sets" / "Bájné.json",
