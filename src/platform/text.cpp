@@ -16,8 +16,13 @@ namespace {
 constexpr std::uint64_t kMaxIdleFrames = 300;
 // The cache is swept only every so many frames; between sweeps it can only hold what was used.
 constexpr std::uint64_t kSweepEvery = 30;
-// Above this many entries the least recently used ones go, down to this count.
+// Above this many entries, or this many bytes of pixels and keys, the least recently used ones go.
 constexpr std::size_t kMaxEntries = 2048;
+constexpr std::size_t kMaxBytes = std::size_t{32} << 20;
+// No window is wider (SDL's limit of a surface's side): a text is rendered only as far as this.
+constexpr int kMaxTextWidth = 16384;
+// Texts of up to this many bytes are rendered without being measured first.
+constexpr std::size_t kMeasureFrom = 64;
 
 std::uint32_t colour_key(Rgb c) { return (static_cast<std::uint32_t>(c.r) << 16) | (c.g << 8) | c.b; }
 
@@ -57,7 +62,35 @@ struct TextKeyEq {
 struct CachedText {
     Surface surface;
     std::uint64_t last_used = 0;
+    std::size_t bytes = 0;  // pixels and key
 };
+
+// The bytes that an entry holds: its pixels, its key and the map's node.
+std::size_t entry_bytes(const Surface& surface, std::string_view text) {
+    return static_cast<std::size_t>(surface.width()) * static_cast<std::size_t>(surface.height()) * 4 + text.size() + 96;
+}
+
+// The first `count` characters of a UTF-8 text (a broken sequence counts as one).
+std::string_view first_characters(std::string_view text, std::size_t count) {
+    std::size_t i = 0;
+    for (std::size_t n = 0; n < count && i < text.size(); ++n) {
+        ++i;
+        while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) ++i;
+    }
+    return text.substr(0, i);
+}
+
+// As much of the text from its start as is shown within kMaxTextWidth pixels.
+std::string shown_part(const Font& font, std::string_view text) {
+    // Glyphs are at least a pixel wide: no more characters than pixels can be shown.
+    std::string part(first_characters(text, kMaxTextWidth));
+    if (part.size() <= kMeasureFrom) return part;
+    int extent = 0;
+    int count = 0;
+    if (TTF_MeasureUTF8(font.ttf(), part.c_str(), kMaxTextWidth, &extent, &count) == 0 && count >= 0)
+        part.resize(first_characters(part, static_cast<std::size_t>(count)).size());
+    return part;
+}
 
 // Copies a rendered text into an alpha surface of our own layout.
 Surface to_alpha_surface(SDL_Surface* rendered) {
@@ -122,27 +155,42 @@ struct TextRenderer::Impl {
     std::vector<OpenFont> fonts;  // a handful: searched in order
     std::unordered_map<TextKey, CachedText, TextKeyHash, TextKeyEq> texts;
     std::uint64_t frame = 1;
-    std::vector<std::pair<std::uint64_t, const TextKey*>> order;  // scratch for the size cap
+    std::size_t bytes = 0;  // of every entry
+    std::vector<std::pair<std::uint64_t, const TextKey*>> order;  // scratch for the caps
     std::vector<TextKeyView> victims;
+
+    void erase(std::unordered_map<TextKey, CachedText, TextKeyHash, TextKeyEq>::iterator it) {
+        bytes -= it->second.bytes;
+        texts.erase(it);
+    }
 
     void trim() {
         if (frame % kSweepEvery == 0) {
-            std::erase_if(texts, [this](const auto& entry) { return entry.second.last_used + kMaxIdleFrames < frame; });
+            for (auto it = texts.begin(); it != texts.end();) {
+                auto next = std::next(it);
+                if (it->second.last_used + kMaxIdleFrames < frame) erase(it);
+                it = next;
+            }
         }
-        if (texts.size() <= kMaxEntries) return;
-        // Too many texts used within the idle window: drop the least recently used ones, but
-        // none of those drawn in the frame just finished.
+        if (texts.size() <= kMaxEntries && bytes <= kMaxBytes) return;
+        // Too many texts or bytes used within the idle window: drop the least recently used
+        // ones, but none of those drawn in the frame just finished.
         order.clear();
         for (const auto& [key, entry] : texts) order.emplace_back(entry.last_used, &key);
-        const auto drop = static_cast<std::ptrdiff_t>(texts.size() - kMaxEntries);
-        std::nth_element(order.begin(), order.begin() + drop, order.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         victims.clear();
-        for (std::ptrdiff_t i = 0; i < drop; ++i)
-            if (order[i].first + 1 < frame) victims.push_back(*order[i].second);
+        std::size_t count = texts.size();
+        std::size_t held = bytes;
+        for (const auto& [last_used, key] : order) {
+            if (count <= kMaxEntries && held <= kMaxBytes) break;
+            if (last_used + 1 >= frame) break;
+            victims.push_back(*key);
+            --count;
+            held -= texts.find(TextKeyView(*key))->second.bytes;
+        }
         for (const TextKeyView& k : victims) {
             auto it = texts.find(k);
-            if (it != texts.end()) texts.erase(it);
+            if (it != texts.end()) erase(it);
         }
     }
 };
@@ -173,7 +221,7 @@ const Surface& TextRenderer::render(const Font& font, std::string_view text, Rgb
     }
     Surface surface;
     if (!text.empty()) {
-        const std::string z(text);  // SDL_ttf wants a terminated string
+        const std::string z = shown_part(font, text);  // terminated, as SDL_ttf wants it
         SDL_Surface* rendered = TTF_RenderUTF8_Blended(font.ttf(), z.c_str(), SDL_Color{colour.r, colour.g, colour.b, 255});
         if (rendered != nullptr) {
             surface = to_alpha_surface(rendered);
@@ -182,8 +230,10 @@ const Surface& TextRenderer::render(const Font& font, std::string_view text, Rgb
     }
     // An empty text, or one the font cannot render, is an empty line of the font's height.
     if (!surface.valid()) surface = Surface(0, font.line_height(), Surface::Kind::Alpha);
-    auto [pos, inserted] = impl_->texts.emplace(TextKey{font.id(), key.colour, std::string(text)}, CachedText{std::move(surface), impl_->frame});
-    (void)inserted;
+    const std::size_t bytes = entry_bytes(surface, text);
+    auto [pos, inserted] =
+        impl_->texts.emplace(TextKey{font.id(), key.colour, std::string(text)}, CachedText{std::move(surface), impl_->frame, bytes});
+    if (inserted) impl_->bytes += bytes;
     return pos->second.surface;
 }
 
@@ -193,3 +243,5 @@ void TextRenderer::begin_frame() {
 }
 
 std::size_t TextRenderer::cached_count() const { return impl_->texts.size(); }
+
+std::size_t TextRenderer::cached_bytes() const { return impl_->bytes; }

@@ -49,14 +49,17 @@ public:
     Font& font(std::string_view family, int size);
 
     // The text rendered anti-aliased in `colour` on a transparent background (an alpha surface
-    // of the text's width and the font's line height; width 0 for an empty text). Rendered once
-    // and reused; the reference stays valid until the cache is trimmed at the next begin_frame().
+    // of the text's width and the font's line height; width 0 for an empty text). A text wider
+    // than any window (16384 pixels) is rendered only as far as that. Rendered once and reused;
+    // the reference stays valid until the cache is trimmed at the next begin_frame().
     const Surface& render(const Font& font, std::string_view text, Rgb colour);
 
-    // Keeps the cache bounded: texts not used for a while are dropped.
+    // Keeps the cache bounded: texts not used for a while are dropped, and the least recently
+    // used ones beyond 2048 texts or 32 MB (but never those of the frame just finished).
     void begin_frame();
 
     [[nodiscard]] std::size_t cached_count() const;
+    [[nodiscard]] std::size_t cached_bytes() const;  // pixels and keys of the cached texts
 
 private:
     struct Impl;

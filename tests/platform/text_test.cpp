@@ -120,4 +120,49 @@ TEST_F(TextRendererTest, CacheIsCappedWhenManyTextsAreUsedAtOnce) {
     EXPECT_GT(text.cached_count(), 1000u);
 }
 
+// The width SDL_ttf itself gives a text, independent of the cache.
+int ttf_width(const Font& font, const std::string& text) {
+    int w = 0;
+    int h = 0;
+    return TTF_SizeUTF8(font.ttf(), text.c_str(), &w, &h) == 0 ? w : -1;
+}
+
+TEST_F(TextRendererTest, ATextWiderThanAnyWindowIsRenderedOnlyAsFarAsOneCanShow) {
+    // 1 000 000 characters, some of two bytes: some 15 million pixels wide at this size.
+    std::string long_text;
+    while (long_text.size() < 1000000) long_text += "Oblast \xc5\x99" "eky ";
+    const Surface& image = text.render(font, long_text, kBlack);
+    EXPECT_LE(image.width(), 16384);
+    EXPECT_GT(image.width(), 16000) << "as far as fits";
+    EXPECT_EQ(image.height(), font.line_height());
+    EXPECT_LT(text.cached_bytes(), std::size_t{4} << 20);
+    // The start is drawn as it would be alone.
+    const std::string start = long_text.substr(0, 200);
+    const Surface& alone = text.render(font, start, kBlack);
+    ASSERT_EQ(alone.width(), ttf_width(font, start));
+    for (int y = 0; y < alone.height(); ++y)
+        for (int x = 0; x < alone.width() - 20; ++x)
+            ASSERT_EQ(image.pixel(x, y), alone.pixel(x, y)) << x << "," << y;
+    // Short texts are not cut.
+    EXPECT_EQ(text.render(font, "Ústí nad Labem", kBlack).width(), ttf_width(font, "Ústí nad Labem"));
+}
+
+TEST_F(TextRendererTest, TypingALongTextKeepsTheCacheWithinItsBytes) {
+    // One more character every frame, as a held key types: each text is new and wider.
+    std::string typed;
+    std::size_t most = 0;
+    for (int frame = 0; frame < 3000; ++frame) {
+        text.begin_frame();
+        typed += static_cast<char>('a' + frame % 26);
+        (void)text.render(font, typed, kBlack);
+        (void)text.render(font, "menu", kBlack);
+        most = std::max(most, text.cached_bytes());
+    }
+    // 32 MB and the texts of one frame (two of at most 16384 pixels of the font's height).
+    const std::size_t frame_bytes = 2 * (16384 * static_cast<std::size_t>(font.line_height()) * 4 + 3000 + 96);
+    EXPECT_LE(most, (std::size_t{32} << 20) + frame_bytes);
+    EXPECT_GT(most, std::size_t{16} << 20) << "the cache is used up to its bound";
+    EXPECT_EQ(text.render(font, "menu", kBlack).width(), ttf_width(font, "menu"));
+}
+
 }  // namespace

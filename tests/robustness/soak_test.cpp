@@ -202,4 +202,47 @@ TEST(Soak, ThousandsOfRandomFramesAcrossEveryScreen) {
     }
 }
 
+// Long text, typed or read from a file: every keystroke renders a new, wider text, and a set's
+// region of a million characters is drawn in the menu. What is resident may not grow with it.
+TEST(Soak, LongTextsTypedOrReadKeepMemoryBounded) {
+    TempDir dir;
+    const fs::path maps = dir / "maps";
+    write_small_maps(maps);
+    write_test_file(maps / "learning_sets" / "Dlouhá.json",
+                    R"({"Continent": ")" + std::string(1000000, 'x') + R"(", "items": {"points": ["Praha"]}})");
+    WarningCapture warnings;
+    AppHarness h(maps, kWidth, kHeight);
+    for (int f = 0; f < 100; ++f) h.frame();
+    const long start_kb = resident_kb();
+    long most_kb = start_kb;
+    const auto type = [&](int characters) {
+        for (int i = 0; i < characters; ++i) {
+            h.frame({Event::text_input(i % 7 == 0 ? "ř" : "a")});
+            if (i % 32 == 0) most_kb = std::max(most_kb, resident_kb());
+        }
+    };
+
+    // The menu with the long region, for a while.
+    for (int f = 0; f < 200; ++f) h.frame();
+    most_kb = std::max(most_kb, resident_kb());
+    // 3000 characters into the set editor's search.
+    h.click(h.menu_new_set());
+    ASSERT_EQ(h.screen(), Screen::SetEditor);
+    h.click(h.editor_search_field());
+    type(3000);
+    // 3000 characters of a term's name.
+    h.click(h.editor_new_term());
+    ASSERT_EQ(h.screen(), Screen::TermEditor);
+    type(3000);
+    ASSERT_EQ(h.app().term_editor()->term_name.size(), 3000u + 3000u / 7 + 1);
+
+    std::printf("resident memory: %ld kB at the start, at most %ld kB while typing\n", start_kb, most_kb);
+    if (kSanitized) {
+        std::printf("memory bound not checked under the address sanitizer (its quarantine holds freed memory)\n");
+    } else {
+        // The text cache's 32 MB, one frame's texts and the allocator's slack.
+        EXPECT_LE(most_kb - start_kb, 128 * 1024) << "resident memory grew by " << (most_kb - start_kb) << " kB";
+    }
+}
+
 }  // namespace
