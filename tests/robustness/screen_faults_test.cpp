@@ -8,11 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <set>
 
 #include "mapdata/json_io.hpp"
+#include "mapdata/storage.hpp"
 #include "robustness/app_harness.hpp"
 #include "robustness/robustness_support.hpp"
 #include "support/small_maps.hpp"
@@ -193,6 +195,22 @@ TEST_F(ScreenFaults, RefusedTermSavesShowWhyKeepTheDrawingAndChangeNothing) {
         {"the catalogue's kind not a list",
          [](const fs::path& maps) { write_test_file(maps / "terms.json", R"({"points": "Praha"})"); }, false,
          {"Pojem nebyl uložen.", "maps/terms.json", "„points“ musí být seznam textů"}},
+        {"a level's file a FIFO",
+         [](const fs::path& maps) {
+             const fs::path path = map_file_path(maps, kLowLevel, Kind::Points);
+             fs::remove(path);
+             ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+         },
+         false, {"Pojem nebyl uložen.", "maps/Low_quality/cities.json", "nejde o obyčejný soubor"}},
+        {"the catalogue a FIFO",
+         [](const fs::path& maps) {
+             fs::remove(maps / "terms.json");
+             ASSERT_EQ(::mkfifo((maps / "terms.json").c_str(), 0644), 0);
+         },
+         false, {"Pojem nebyl uložen.", "maps/terms.json", "nejde o obyčejný soubor"}},
+        {"the catalogue nested too deep",
+         [](const fs::path& maps) { write_test_file(maps / "terms.json", std::string(200000, '[') + std::string(63, ']')); },
+         false, {"Pojem nebyl uložen.", "maps/terms.json", "příliš hluboké vnoření"}},
         {"a read-only level directory",
          [](const fs::path& maps) { ASSERT_EQ(::chmod((maps / "Medium_quality").c_str(), 0555), 0); }, true,
          {"Pojem nebyl uložen.", "maps/Medium_quality/cities.json", "nelze zapsat", "přístup odepřen"}},
@@ -258,6 +276,58 @@ TEST_F(ScreenFaults, CatalogueRefusedAfterTheMapFilesChangesNoFile) {
     for (const MapData* level : {&h().high, &h().medium, &h().low})
         EXPECT_FALSE((*level)[Kind::Points].contains("Nové místo"));
     ASSERT_EQ(::chmod(maps.c_str(), 0755), 0);
+}
+
+// Another window saving (it holds the lock) for longer than the editor waits: the editor says so,
+// keeps the drawing and the name, and saves once the lock is free.
+TEST_F(ScreenFaults, ALockHeldByAnotherWindowIsReportedAndTheDrawingKept) {
+    start();
+    open_set_editor();
+    snapshot();
+    {
+        MapsLock other_window(maps);
+        ASSERT_TRUE(other_window.held());
+        save_point_in_term_editor("Nové místo");
+        ASSERT_EQ(h().screen(), Screen::TermEditor);
+        expect_contains(term_editor().save_message(),
+                        {"Pojem nebyl uložen.", "právě ukládá jiné okno programu", "maps/.geoquiz-lock"});
+        EXPECT_EQ(term_editor().new_term.vertices.size(), 1u);
+        EXPECT_EQ(term_editor().term_name, "Nové místo");
+        EXPECT_EQ(changes(), "");
+    }
+    h().click(h().term_confirm());
+    EXPECT_EQ(term_editor().save_message(), "");
+    EXPECT_TRUE(term_editor().new_term.vertices.empty()) << "saved: the drawing starts afresh";
+    EXPECT_EQ(changes(),
+              "~ maps/High_quality/cities.json\n"
+              "~ maps/Low_quality/cities.json\n"
+              "~ maps/Medium_quality/cities.json\n"
+              "~ maps/terms.json\n");
+}
+
+// Files that are no sets dropped into maps/learning_sets while the program runs: the menu built
+// anew after the set editor leaves each out with a warning naming it, at once, and lists the rest.
+TEST_F(ScreenFaults, BadSetFilesMetWhenTheMenuIsBuiltAgainAreLeftOut) {
+    start();
+    open_set_editor();
+    const fs::path sets = maps / "learning_sets";
+    write_test_file(sets / "Hluboká.json", std::string(200000, '[') + std::string(63, ']'));
+    ASSERT_EQ(::mkfifo((sets / "Roura.json").c_str(), 0644), 0);
+    fs::create_symlink("/dev/zero", sets / "Nuly.json");
+    write_test_file(sets / "Obří.json", "");
+    fs::resize_file(sets / "Obří.json", std::uintmax_t{1} << 40);
+    write_test_file(sets / ".geoquiz-tmp-77-1-Nový.json", R"({"Continent": "Evropa", "items": {"points": ["Praha"]}})");
+    warnings.messages.clear();
+    const auto start_time = std::chrono::steady_clock::now();
+    h().click(h().editor_discard());
+    ASSERT_EQ(h().screen(), Screen::Menu);
+    EXPECT_LT(std::chrono::steady_clock::now() - start_time, std::chrono::seconds(5));
+    expect_contains(warnings.text(), {"Hluboká.json", "příliš hluboké vnoření", "Roura.json", "Nuly.json",
+                                      "nejde o obyčejný soubor", "Obří.json", "soubor je příliš velký"});
+    EXPECT_EQ(warnings.text().find(".geoquiz-tmp-"), std::string::npos) << "a temporary is no set: nothing to say";
+    std::set<std::string> listed;
+    for (const auto& entry : h().app().menu().maps) listed.insert(entry.name);
+    EXPECT_EQ(listed, (std::set<std::string>{"Malý kvíz", "Střední Evropa", "Řeky a jezera"}));
 }
 
 // --- the reload when the term editor is left ---
