@@ -23,3 +23,17 @@ private:
 void write_test_file(const std::filesystem::path& path, std::string_view content);
 // Reads a file byte for byte; fails the test when it cannot.
 std::string read_test_file(const std::filesystem::path& path);
+
+// Whether this build runs under the address sanitizer (whose quarantine holds freed memory and
+// whose shadow takes address space): memory bounds are not measured there.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kSanitized = true;
+#else
+inline constexpr bool kSanitized = false;
+#endif
+#else
+inline constexpr bool kSanitized = false;
+#endif
