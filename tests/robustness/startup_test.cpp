@@ -1,12 +1,20 @@
 // Bad inputs at start-up, each tried twice: in process, through the loaders and the frame loop as
 // the program runs them (then every screen is walked through on what was loaded), and through the
-// real program binary started headless. Nothing may change in the maps tree.
+// real program binary started headless. Nothing may change in the maps tree. And the program
+// started after a save that was cut short.
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
 #include "mapdata/json_io.hpp"
+#include "mapdata/storage.hpp"
+#include "mapdata/term_lists.hpp"
 #include "robustness/app_harness.hpp"
 #include "robustness/robustness_support.hpp"
 #include "robustness/startup_cases.hpp"
@@ -149,5 +157,48 @@ TEST_P(StartUpProgram, ExitsWithTheMessageOrRunsAndChangesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BadInput, StartUpProgram, ::testing::ValuesIn(start_cases()), name_of);
+
+// The real program started after a term save was killed past its journal, with a set save's
+// temporary left beside the sets: it completes the term save, removes the leftover, says both,
+// and the term is in all four files.
+TEST(StartUpProgram, CompletesAnInterruptedSaveAndSweepsLeftovers) {
+    TempDir dir;
+    const fs::path maps = dir / "maps";
+    write_small_maps(maps);
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        set_commit_step_hook([](std::string_view step) {
+            if (step == "journal") ::raise(SIGKILL);
+        });
+        (void)save_term(maps, Kind::Lines, "Sázava", line_record({{14.9, 49.9}, {14.4, 49.8}}));
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the save was to be killed";
+    ASSERT_TRUE(fs::exists(journal_path(maps)));
+    write_test_file(maps / "learning_sets" / ".geoquiz-tmp-4242-7-Moje sada.json",
+                    R"({"Continent": "Evropa", "items": {"points": ["Praha"]}})");
+
+    ProgramOptions options;
+    options.working_dir = dir.path();
+    options.terminate_after = "Odstraněny dočasné soubory";
+    options.terminate_after_seconds = 5.0;
+    const ProgramRun run = run_program(GEOQUIZ_BINARY, options);
+    ASSERT_TRUE(run.finished && run.exited) << run.err;
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("Ukládání přerušené při minulém běhu bylo dokončeno"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("maps/learning_sets/.geoquiz-tmp-4242-7-Moje sada.json"), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(journal_path(maps)));
+    for (const auto& e : fs::recursive_directory_iterator(maps))
+        EXPECT_FALSE(is_temporary_file_name(e.path().filename().string())) << e.path();
+    for (std::string_view level : kLevelsHighFirst)
+        EXPECT_TRUE(load_kind_map(map_file_path(maps, level, Kind::Lines), Kind::Lines)->contains("Sázava")) << level;
+    const TermLists catalogue = read_catalogue(maps);
+    const TermLists::List* lines = catalogue.find(Kind::Lines);
+    ASSERT_NE(lines, nullptr);
+    EXPECT_NE(std::find(lines->begin(), lines->end(), "Sázava"), lines->end());
+}
 
 }  // namespace
