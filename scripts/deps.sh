@@ -10,7 +10,7 @@ if [ "${1:-run}" = package ] || [ "${1:-run}" = test ]; then
   want+=(dpkg-dev librsvg2-bin)
 fi
 if [ "${1:-run}" = test ]; then
-  want+=(appstream desktop-file-utils lintian x11-utils)
+  want+=(appstream desktop-file-utils lintian x11-utils openbox)
   want+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool imagemagick libx11-dev libpng-dev
          clang libclang-rt-14-dev)
 fi

@@ -1135,3 +1135,66 @@ TEST_F(InstalledJourney, BrokenCopyIsBackedUpRepairedAndReported) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---- A desktop: the Xvfb screen with a window manager (openbox), which fullscreen needs.
+
+class DesktopJourney : public WindowJourney {
+protected:
+    void SetUp() override {
+        WindowJourney::SetUp();
+        if (IsSkipped()) return;
+        const std::optional<std::string> openbox = find_program("openbox");
+        if (!openbox) GTEST_SKIP() << "openbox is not installed; scripts/deps.sh test installs it";
+        fs::create_directories(artefact_dir("desktop"));
+        desktop_ = std::make_unique<TestDisplay>(artefact_dir("desktop") / "xvfb.log");
+        SpawnOptions options;
+        options.argv = {*openbox, "--sm-disable"};
+        options.env = child_environment({}, {"DISPLAY=" + desktop_->server.display(), "HOME=" + home_.path().string()});
+        options.output = artefact_dir("desktop") / "openbox.log";
+        wm_ = spawn(options);
+        // A window that maps while the manager is still starting may be left unmanaged: wait
+        // until it announces itself on the root window.
+        const std::optional<std::string> xprop = find_program("xprop");
+        if (!xprop) GTEST_SKIP() << "xprop is not installed (x11-utils)";
+        for (int attempt = 0;; ++attempt) {
+            const CommandResult check =
+                run_command({*xprop, "-root", "_NET_SUPPORTING_WM_CHECK"}, options.env, Millis(5000));
+            if (check.output.find("window id") != std::string::npos) break;
+            if (attempt == 100) throw JourneyError("openbox did not start within 10 s");
+            std::this_thread::sleep_for(Millis(100));
+        }
+    }
+    void TearDown() override {
+        if (wm_ > 0) kill_and_reap(wm_);
+        desktop_.reset();
+    }
+
+    std::unique_ptr<TestDisplay> desktop_;
+    TempDir home_;
+    pid_t wm_ = -1;
+};
+
+// F11 makes the window cover the whole screen (desktop fullscreen: the screen's own size) and the
+// menu follows the new size; F11 again gives the window its old size back.
+TEST_F(DesktopJourney, F11TogglesFullscreenAndBack) {
+    GeoquizRun app(*desktop_, "fullscreen");
+    app.start();
+    const Image window = wait_for_fixture_menu(app);
+    app.keep(window, "window");
+    ASSERT_LT(window.width, kScreenWidth);
+
+    app.key("F11");
+    app.keep(app.wait_for("the menu on the whole screen, \"Nový kvíz\" at its bottom", [&](const Image& image) {
+        return image.width == kScreenWidth && image.height == kScreenHeight && new_set_button_shows(image, kWhiteBg);
+    }, Millis(10000)), "fullscreen");
+
+    app.key("F11");
+    app.keep(app.wait_for("the window at its old size again", [&](const Image& image) {
+        return image.width == window.width && image.height == window.height && new_set_button_shows(image, kWhiteBg);
+    }, Millis(10000)), "window_again");
+    quit_from_menu(app);
+}
+
+}  // namespace
