@@ -76,6 +76,16 @@ check "after an interrupted refresh the copy is back whole" same_tree "$data/map
 check "no leftovers" [ ! -e "$data/.maps.new-4242" ] && [ ! -e "$data/.maps.old-4242" ]
 check "the program starts after the repair" [ -f "$data/started" ]
 
+# A copy cut short with the current id: kept whole in zaloha-*, repaired, reported.
+cp "$data/maps/High_quality/rivers.json" "$work/rivers.json"
+printf '{"Dun' >"$data/maps/High_quality/rivers.json"
+run "$work/v1" HOME="$work/home"
+check "a repaired copy starts the program" [ $? -eq 0 ]
+check "the repair is reported in Czech" grep -q "Vaše kopie mapy byla poškozená" "$work/out"
+check "the repaired copy is whole again" same_tree "$data/maps" "$work/expected"
+check "the broken copy is kept" [ "$(cat "$data"/zaloha-*/High_quality/rivers.json)" = '{"Dun' ]
+rm -rf "$data"/zaloha-*
+
 # A newer installed map that cannot be read: a message, the copy and its id as they were.
 install_tree "$work/v2" two
 printf '{"broken' >"$work/v2/usr/share/geoquiz/maps/Low_quality/lakes.json"
