@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing need, when any is missing.
-# Usage: scripts/deps.sh [run|test]   (test also installs what the window and fuzz tests need)
+# Usage: scripts/deps.sh [run|package|test]   (package adds what building the .deb needs; test
+# adds that, what the window and fuzz tests need and the checkers of the package)
 set -euo pipefail
 
 want=(cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev libagg-dev libsimdjson-dev libicu-dev
       libfontconfig-dev zlib1g-dev fonts-liberation2 fonts-dejavu-core tzdata iso-codes)
+if [ "${1:-run}" = package ] || [ "${1:-run}" = test ]; then
+  want+=(dpkg-dev librsvg2-bin)
+fi
 if [ "${1:-run}" = test ]; then
+  want+=(appstream desktop-file-utils lintian x11-utils openbox)
   want+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool imagemagick libx11-dev libpng-dev
          clang libclang-rt-14-dev)
 fi

@@ -8,7 +8,7 @@
 #               from scratch, remove it and run the script again.
 # The npm packages go into $NPM_DIR (default: build/npm in the repository, shared by every build
 # directory) and are installed only when missing; the builder is built in $BUILD_DIR (default:
-# build in the repository) with CMake when needed.
+# build in the repository) with CMake when needed, unless MAP_BUILDER names a built one.
 set -euo pipefail
 repo="$(cd "$(dirname "$0")/.." && pwd)"
 force=()
@@ -45,9 +45,13 @@ if [ ! -f "$npm_dir/node_modules/world-atlas/countries-10m.json" ] ||
     world-atlas@2 world-countries@5 cldr-dates-full@48 >/dev/null
 fi
 
-if [ ! -f "$build_dir/CMakeCache.txt" ]; then
-  cmake -S "$repo" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+builder="${MAP_BUILDER:-}"
+if [ -z "$builder" ]; then
+  if [ ! -f "$build_dir/CMakeCache.txt" ]; then
+    cmake -S "$repo" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+  fi
+  cmake --build "$build_dir" -j"$(nproc)" --target map_builder >/dev/null
+  builder="$build_dir/tools/map_builder/map_builder"
 fi
-cmake --build "$build_dir" -j"$(nproc)" --target map_builder >/dev/null
 
-exec "$build_dir/tools/map_builder/map_builder" "${force[@]}" --npm "$npm_dir/node_modules" "$source_dir" "$out_dir"
+exec "$builder" "${force[@]}" --npm "$npm_dir/node_modules" "$source_dir" "$out_dir"

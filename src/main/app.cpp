@@ -17,6 +17,7 @@ App::App(ScreenEnv& env, MapData& high, MapData& medium, MapData& low, Rng rng)
 void App::route(const Event& event) {
     if (event.type == Event::Type::Quit) running_ = false;
     if (event.type == Event::Type::KeyDown && event.key == Key::Escape && menu_->active) running_ = false;
+    if (event.type == Event::Type::KeyDown && event.key == Key::F11) env_.window.toggle_fullscreen();
     if (creator_->active) {
         creator_->input_capture.handle_event(event);
         creator_->input(event);

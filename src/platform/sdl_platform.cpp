@@ -18,6 +18,7 @@ Key key_of(SDL_Keycode code) {
         case SDLK_KP_ENTER: return Key::Return;
         case SDLK_BACKSPACE: return Key::Backspace;
         case SDLK_ESCAPE: return Key::Escape;
+        case SDLK_F11: return Key::F11;
         default: return Key::Other;
     }
 }
@@ -78,6 +79,12 @@ void SdlWindow::present() {
     SDL_UpdateWindowSurface(window_);
 }
 
+void SdlWindow::toggle_fullscreen() {
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        std::fprintf(stderr, "geoquiz: celou obrazovku nelze %s: %s\n", full ? "opustit" : "zapnout", SDL_GetError());
+}
+
 CursorPos SdlInput::cursor() const {
     int x = 0;
     int y = 0;
@@ -101,6 +108,7 @@ bool SdlInput::key_held(Key k) const {
         case Key::Return: return pressed_return_ || keys[SDL_SCANCODE_RETURN] != 0 || keys[SDL_SCANCODE_KP_ENTER] != 0;
         case Key::Backspace: return keys[SDL_SCANCODE_BACKSPACE] != 0;
         case Key::Escape: return keys[SDL_SCANCODE_ESCAPE] != 0;
+        case Key::F11: return keys[SDL_SCANCODE_F11] != 0;
         case Key::Other: return false;
     }
     return false;

@@ -39,6 +39,8 @@ public:
     [[nodiscard]] Surface& surface() override;
     // Copies the window surface to the screen.
     void present();
+    // Desktop fullscreen (the desktop's own resolution, no mode change) and back.
+    void toggle_fullscreen() override;
     [[nodiscard]] SDL_Window* sdl() const { return window_; }
 
 private:

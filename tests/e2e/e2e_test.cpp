@@ -14,7 +14,9 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "e2e/geoquiz_run.hpp"
@@ -904,6 +906,296 @@ TEST_F(WindowJourney, ScreensFollowTheResizedWindow) {
                       [&](const Image& image) { return image.height == 940 && new_set_button_shows(image, kWhiteBg); }),
         "menu_1200x940");
     quit_from_menu(*app);
+}
+
+}  // namespace
+
+namespace {
+
+// ---- The installed package (.ci/run builds the .deb, unpacks it and names its root in
+// GEOQUIZ_INSTALLED_ROOT; without it these journeys are skipped).
+
+class InstalledJourney : public WindowJourney {
+protected:
+    void SetUp() override {
+        WindowJourney::SetUp();
+        if (IsSkipped()) return;
+        const char* installed = std::getenv("GEOQUIZ_INSTALLED_ROOT");
+        if (installed == nullptr || *installed == '\0')
+            GTEST_SKIP() << "GEOQUIZ_INSTALLED_ROOT names no unpacked package (.ci/run builds and unpacks one)";
+        root = installed;
+        fs::create_directories(elsewhere);
+    }
+    // The installed launcher of `at`, started from another directory than the data directory,
+    // with the temporary HOME and no XDG_DATA_HOME.
+    std::unique_ptr<GeoquizRun> launcher(const std::string& journey, const fs::path& at) {
+        return std::make_unique<GeoquizRun>(
+            *display_, journey,
+            Launch{{(at / "usr/bin/geoquiz").string()}, elsewhere, maps, {"HOME=" + home.path().string()},
+                   {"XDG_DATA_HOME"}});
+    }
+    // The sets of the user's maps as the menu lists them, those that fit the window whole.
+    std::vector<std::pair<std::size_t, MenuEntry>> listed_sets(int window_height) const {
+        std::vector<std::string> warnings;
+        std::vector<std::pair<std::size_t, MenuEntry>> entries;
+        std::size_t index = 0;
+        for (const SetFile& f : list_learning_sets(maps, warnings)) {
+            if (menu_entry_top(index) + 70 <= window_height - 50)
+                entries.emplace_back(index, entry(f.display_name, f.set.continent, int(f.set.items.total())));
+            ++index;
+        }
+        return entries;
+    }
+    // A country of the installed catalogue that the search finds alone when typed in ASCII.
+    std::string lone_country() const {
+        const TermLists catalogue = read_catalogue(maps);
+        std::vector<std::string> lowered;
+        for (const auto& [kind, names] : catalogue.lists())
+            for (const std::string& n : names) lowered.push_back(to_lower_ascii(n));
+        for (const std::string& name : *catalogue.find(Kind::Polygons)) {
+            if (name.size() < 5 || !std::all_of(name.begin(), name.end(), [](char c) { return c > 0 && c < 127; }))
+                continue;
+            const std::string needle = to_lower_ascii(name);
+            if (std::count_if(lowered.begin(), lowered.end(),
+                              [&](const std::string& n) { return n.find(needle) != std::string::npos; }) == 1)
+                return name;
+        }
+        throw JourneyError("no country of the catalogue is found alone by its ASCII name");
+    }
+    // "Nový kvíz" of a menu whose list is longer than its view: the list lies under the button
+    // until it is scrolled to its end (the wheel turned away scrolls until another event comes).
+    void open_set_editor(GeoquizRun& app) {
+        const Image menu = app.shot();
+        app.click(150, 300, 4);
+        app.wait_for("the menu's bar at the end of its track", [&](const Image& image) {
+            return image.at(315, image.height - 58) == kMenuHover;
+        });
+        app.click(150, menu.height - 25);
+    }
+    static std::string to_lower_ascii(std::string s) {
+        for (char& c : s)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        return s;
+    }
+
+    fs::path root;
+    TempDir home;
+    fs::path elsewhere = home / "elsewhere";
+    fs::path data = home / ".local" / "share" / "geoquiz";
+    fs::path maps = data / "maps";
+};
+
+// First start: the installed map is copied into ~/.local/share/geoquiz and the menu lists the
+// starter sets; a set saved through the set editor lands there, is listed at a second start (which
+// changes no file), and a newer installed map (one more country) is taken over at the next start
+// with the user's set and a drawn term kept.
+TEST_F(InstalledJourney, FirstStartSecondStartAndUpgradeKeepTheUsersSetAndTerm) {
+    const fs::path installed_maps = root / "usr/share/geoquiz/maps";
+    std::string set_text;
+    {
+        auto app = launcher("package_first_start", root);
+        app->start();
+        ASSERT_EQ(files_below(maps), files_below(installed_maps)) << "the copy is the installed map";
+        const Image first = app->shot();
+        const auto starters = listed_sets(first.height);
+        ASSERT_GE(starters.size(), 10u);
+        app->keep(wait_for_menu(*app, starters), "menu_of_starter_sets");
+
+        open_set_editor(*app);
+        Image editor = wait_for_set_editor(*app, "after \"Nový kvíz\"");
+        const Form f(editor.width, editor.height);
+        app->click(centre(f.name_field).x, centre(f.name_field).y);
+        app->type("Moje mista");
+        app->wait_for("\"Moje mista\" in the name field", [&](const Image& image) {
+            return form_shows(image, "Moje mista", int(f.x2), int(f.y0 + 56), f.name_field, f.u);
+        });
+        app->click(centre(f.region_field).x, centre(f.region_field).y);
+        app->type("Evropa");
+        const std::string country = lone_country();
+        search(*app, to_lower_ascii(country), country, kPolygonsRow);
+        app->click(100, 20);
+        app->wait_for("\"" + country + "\" chosen", [&](const Image& image) {
+            const Pixel at = f.chosen_text(0);
+            return text.shows(image, at.x, at.y, text.menu_font(), country, kWhiteBg);
+        });
+        app->click(centre(f.save).x, centre(f.save).y);  // "Uložit"
+        app->wait_for("a menu after \"Uložit\"",
+                      [&](const Image& image) { return new_set_button_shows(image, kWhiteBg); });
+        set_text = R"({"Continent": "Evropa", "items": {"polygons": [")" + country +
+                   R"("], "blue_polygons": [], "points": [], "lines": [], "new_polygons": []}})";
+        EXPECT_EQ(read_test_file(maps / "learning_sets" / "Moje mista.json"), set_text);
+        app->keep(app->shot(), "menu_with_own_set");
+        quit_from_menu(*app);
+    }
+    EXPECT_EQ(read_test_file(data / "maps.id"), read_test_file(root / "usr/share/geoquiz/maps.id"));
+    EXPECT_FALSE(fs::exists(installed_maps / "learning_sets" / "Moje mista.json")) << "the installed map is left alone";
+
+    // A term drawn in the term editor, saved as the term editor saves it.
+    save_record_to_levels(maps, Kind::Points, "Nase chata", point_record({15.25, 49.75}));
+    append_to_catalogue(maps, Kind::Points, "Nase chata");
+
+    const auto before_second = files_below(maps);
+    {
+        auto app = launcher("package_second_start", root);
+        app->start();
+        app->keep(wait_for_menu(*app, listed_sets(app->shot().height)), "menu_second_start");
+        quit_from_menu(*app);
+    }
+    expect_only_changed(before_second, files_below(maps), {});
+
+    // A newer installed map: one more country, another id.
+    TempDir upgrade;
+    const fs::path newer = upgrade / "root";
+    fs::copy(root, newer, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+    const fs::path newer_maps = newer / "usr/share/geoquiz/maps";
+    save_record_to_levels(newer_maps, Kind::Polygons, "Nova zeme", area_record({{-30, -50}, {-29, -50}, {-29, -49}}));
+    append_to_catalogue(newer_maps, Kind::Polygons, "Nova zeme");
+    write_test_file(newer / "usr/share/geoquiz/maps.id", "newer map\n");
+    {
+        auto app = launcher("package_upgrade", newer);
+        app->start();
+        const auto entries = listed_sets(app->shot().height);
+        EXPECT_TRUE(std::any_of(entries.begin(), entries.end(), [](const auto& e) { return e.second.name == "Moje mista"; }));
+        app->keep(wait_for_menu(*app, entries), "menu_after_upgrade");
+        quit_from_menu(*app);
+    }
+    EXPECT_EQ(read_test_file(maps / "learning_sets" / "Moje mista.json"), set_text);
+    for (std::string_view level : kLevelsHighFirst) {
+        const MapData map = load_data(level, maps);
+        EXPECT_TRUE(map[Kind::Polygons].contains("Nova zeme")) << level;
+        EXPECT_TRUE(map[Kind::Points].contains("Nase chata")) << level;
+    }
+    const TermLists catalogue = read_catalogue(maps);
+    EXPECT_EQ(catalogue.find(Kind::Points)->back(), "Nase chata");
+    EXPECT_EQ(catalogue.find(Kind::Polygons)->back(), "Nova zeme");
+    EXPECT_EQ(read_test_file(data / "maps.id"), "newer map\n");
+}
+
+// A broken copy (a level file cut short, as a full disk leaves it): the launcher keeps the copy
+// whole in zaloha-*, repairs it from the installed map with the user's set kept, says so in a
+// message box beside the program, and the program starts on the repaired copy.
+TEST_F(InstalledJourney, BrokenCopyIsBackedUpRepairedAndReported) {
+    const fs::path installed_maps = root / "usr/share/geoquiz/maps";
+    fs::create_directories(data);
+    fs::copy(installed_maps, maps, fs::copy_options::recursive);
+    write_test_file(data / "maps.id", read_test_file(root / "usr/share/geoquiz/maps.id"));
+    const std::string set_text = R"({"Continent": "Doma", "items": {"polygons": ["Česko"]}})";
+    write_test_file(maps / "learning_sets" / "Moje.json", set_text);
+    const fs::path cut = map_file_path(maps, kHighLevel, Kind::Polygons);
+    const std::string whole = read_test_file(cut);
+    write_test_file(cut, whole.substr(0, whole.size() / 2));
+
+    // The message box comes before the program: the other top-level window called "Zeměpisný kvíz"
+    // (xdotool misses its UTF-8 name, xwininfo lists it). It is kept for a person to read and
+    // closed, as its OK button would close it; then the program starts.
+    const std::optional<std::string> xwininfo = find_program("xwininfo");
+    const std::optional<std::string> import = find_program("import");
+    ASSERT_TRUE(xwininfo && import) << "xwininfo (x11-utils) and import (imagemagick) are needed";
+    const std::string display = display_->server.display();
+    const std::vector<std::string> env = child_environment({}, {"DISPLAY=" + display});
+    auto app = launcher("package_repair", root);
+    bool notice_shown = false;
+    std::thread dismiss([&] {
+        XConnection x(display);
+        for (int attempt = 0; attempt < 200 && !notice_shown; ++attempt) {
+            std::this_thread::sleep_for(Millis(100));
+            const CommandResult listed = run_command({*xwininfo, "-root", "-children"}, env, Millis(5000));
+            std::istringstream lines(listed.output);
+            for (std::string line; std::getline(lines, line) && !notice_shown;) {
+                const std::size_t id_at = line.find("0x");
+                if (id_at == std::string::npos || line.find("\"Zeměpisný kvíz\"") == std::string::npos) continue;
+                const unsigned long id = std::stoul(line.substr(id_at), nullptr, 16);
+                if (!x.grab(id)) continue;
+                std::this_thread::sleep_for(Millis(300));  // drawn after it is mapped
+                run_command({*import, "-window", std::to_string(id), (app->artefacts() / "repair_message.png").string()},
+                            env, Millis(10000));
+                x.request_close(id);
+                notice_shown = true;
+            }
+        }
+    });
+    try {
+        app->start();
+    } catch (...) {
+        dismiss.join();
+        throw;
+    }
+    dismiss.join();
+    EXPECT_TRUE(notice_shown) << "no message box before the program";
+    app->keep(wait_for_menu(*app, listed_sets(app->shot().height)), "menu_after_repair");
+    quit_from_menu(*app);
+
+    EXPECT_EQ(read_test_file(cut), whole);
+    EXPECT_EQ(read_test_file(maps / "learning_sets" / "Moje.json"), set_text);
+    std::vector<fs::path> backups;
+    for (const auto& e : fs::directory_iterator(data))
+        if (e.path().filename().string().starts_with("zaloha-")) backups.push_back(e.path());
+    ASSERT_EQ(backups.size(), 1u);
+    EXPECT_EQ(read_test_file(map_file_path(backups[0], kHighLevel, Kind::Polygons)), whole.substr(0, whole.size() / 2));
+    EXPECT_EQ(read_test_file(backups[0] / "learning_sets" / "Moje.json"), set_text);
+}
+
+}  // namespace
+
+namespace {
+
+// ---- A desktop: the Xvfb screen with a window manager (openbox), which fullscreen needs.
+
+class DesktopJourney : public WindowJourney {
+protected:
+    void SetUp() override {
+        WindowJourney::SetUp();
+        if (IsSkipped()) return;
+        const std::optional<std::string> openbox = find_program("openbox");
+        if (!openbox) GTEST_SKIP() << "openbox is not installed; scripts/deps.sh test installs it";
+        fs::create_directories(artefact_dir("desktop"));
+        desktop_ = std::make_unique<TestDisplay>(artefact_dir("desktop") / "xvfb.log");
+        SpawnOptions options;
+        options.argv = {*openbox, "--sm-disable"};
+        options.env = child_environment({}, {"DISPLAY=" + desktop_->server.display(), "HOME=" + home_.path().string()});
+        options.output = artefact_dir("desktop") / "openbox.log";
+        wm_ = spawn(options);
+        // A window that maps while the manager is still starting may be left unmanaged: wait
+        // until it announces itself on the root window.
+        const std::optional<std::string> xprop = find_program("xprop");
+        if (!xprop) GTEST_SKIP() << "xprop is not installed (x11-utils)";
+        for (int attempt = 0;; ++attempt) {
+            const CommandResult check =
+                run_command({*xprop, "-root", "_NET_SUPPORTING_WM_CHECK"}, options.env, Millis(5000));
+            if (check.output.find("window id") != std::string::npos) break;
+            if (attempt == 100) throw JourneyError("openbox did not start within 10 s");
+            std::this_thread::sleep_for(Millis(100));
+        }
+    }
+    void TearDown() override {
+        if (wm_ > 0) kill_and_reap(wm_);
+        desktop_.reset();
+    }
+
+    std::unique_ptr<TestDisplay> desktop_;
+    TempDir home_;
+    pid_t wm_ = -1;
+};
+
+// F11 makes the window cover the whole screen (desktop fullscreen: the screen's own size) and the
+// menu follows the new size; F11 again gives the window its old size back.
+TEST_F(DesktopJourney, F11TogglesFullscreenAndBack) {
+    GeoquizRun app(*desktop_, "fullscreen");
+    app.start();
+    const Image window = wait_for_fixture_menu(app);
+    app.keep(window, "window");
+    ASSERT_LT(window.width, kScreenWidth);
+
+    app.key("F11");
+    app.keep(app.wait_for("the menu on the whole screen, \"Nový kvíz\" at its bottom", [&](const Image& image) {
+        return image.width == kScreenWidth && image.height == kScreenHeight && new_set_button_shows(image, kWhiteBg);
+    }, Millis(10000)), "fullscreen");
+
+    app.key("F11");
+    app.keep(app.wait_for("the window at its old size again", [&](const Image& image) {
+        return image.width == window.width && image.height == window.height && new_set_button_shows(image, kWhiteBg);
+    }, Millis(10000)), "window_again");
+    quit_from_menu(app);
 }
 
 }  // namespace

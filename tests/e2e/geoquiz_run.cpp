@@ -25,12 +25,23 @@ TestDisplay::TestDisplay(const fs::path& log) : server(kScreenWidth, kScreenHeig
 fs::path artefact_dir(const std::string& journey) { return fs::path(E2E_ARTIFACTS_DIR) / journey; }
 
 GeoquizRun::GeoquizRun(TestDisplay& display, std::string journey)
-    : display_(display), journey_(std::move(journey)), artefacts_(artefact_dir(journey_)) {
+    : GeoquizRun(display, std::move(journey), Launch{{GEOQUIZ_BINARY}, {}, {}, {}, {}}) {}
+
+GeoquizRun::GeoquizRun(TestDisplay& display, std::string journey, Launch launch)
+    : display_(display), journey_(std::move(journey)), launch_(std::move(launch)), artefacts_(artefact_dir(journey_)) {
     fs::remove_all(artefacts_);
     fs::create_directories(artefacts_);
-    write_small_maps(maps_dir());
+    if (launch_.maps.empty()) {
+        launch_.cwd = scratch_.path();
+        launch_.maps = scratch_ / "maps";
+        write_small_maps(maps_dir());
+    }
     // The program gets the test's environment with the X display instead of SDL's dummy driver.
-    env_ = child_environment({"SDL_VIDEODRIVER", "SDL_AUDIODRIVER"}, {"DISPLAY=" + display_.server.display()});
+    std::vector<std::string> unset{"SDL_VIDEODRIVER", "SDL_AUDIODRIVER"};
+    unset.insert(unset.end(), launch_.unset.begin(), launch_.unset.end());
+    std::vector<std::string> add{"DISPLAY=" + display_.server.display()};
+    add.insert(add.end(), launch_.env.begin(), launch_.env.end());
+    env_ = child_environment(unset, add);
     const std::optional<std::string> xdotool = find_program("xdotool");
     if (!xdotool) throw JourneyError("xdotool is not installed");
     xdotool_ = *xdotool;
@@ -54,9 +65,9 @@ GeoquizRun::~GeoquizRun() {
 
 void GeoquizRun::start() {
     SpawnOptions options;
-    options.argv = {GEOQUIZ_BINARY};
+    options.argv = launch_.argv;
     options.env = env_;
-    options.cwd = scratch_.path();
+    options.cwd = launch_.cwd;
     options.output = artefacts_ / "geoquiz.log";
     pid_ = spawn(options);
 

@@ -32,16 +32,27 @@ struct TestDisplay {
 // Where a journey keeps its screenshots and the program's output: <build>/artifacts/e2e/<journey>.
 std::filesystem::path artefact_dir(const std::string& journey);
 
+// What a run starts instead of the built program in a scratch directory with the small maps.
+struct Launch {
+    std::vector<std::string> argv;     // argv[0]: the program or a launcher that execs it
+    std::filesystem::path cwd;         // the working directory
+    std::filesystem::path maps;        // the maps directory the program will work on
+    std::vector<std::string> env;      // NAME=value added to the test's environment
+    std::vector<std::string> unset;    // names removed from it
+};
+
 class GeoquizRun {
 public:
     // Makes the scratch directory with the small maps (see maps_dir()) and an empty artefact directory.
     GeoquizRun(TestDisplay& display, std::string journey);
+    // Starts `launch` instead; nothing is written into its maps directory.
+    GeoquizRun(TestDisplay& display, std::string journey, Launch launch);
     ~GeoquizRun();
     GeoquizRun(const GeoquizRun&) = delete;
     GeoquizRun& operator=(const GeoquizRun&) = delete;
 
     // "<scratch>/maps": complete before start(); tests may add set files to it.
-    [[nodiscard]] std::filesystem::path maps_dir() const { return scratch_ / "maps"; }
+    [[nodiscard]] std::filesystem::path maps_dir() const { return launch_.maps; }
     [[nodiscard]] const std::filesystem::path& artefacts() const { return artefacts_; }
 
     // Starts the program and waits until its window is on the screen with the keyboard focus; the
@@ -85,6 +96,7 @@ private:
     TestDisplay& display_;
     std::string journey_;
     TempDir scratch_;
+    Launch launch_;
     std::filesystem::path artefacts_;
     std::vector<std::string> env_;
     std::string xdotool_;

@@ -60,6 +60,20 @@ TEST_F(AppTest, EscapeEndsTheProgramOnlyInTheMenu) {
     EXPECT_FALSE(app().running());
 }
 
+TEST_F(AppTest, F11TogglesFullscreenOnEveryScreenAndEndsNothing) {
+    EXPECT_FALSE(window.fullscreen());
+    EXPECT_TRUE(app().frame({Event::key_down(Key::F11)}));
+    EXPECT_TRUE(window.fullscreen()) << "in the menu";
+    app().menu().active = false;
+    app().creator().active = true;
+    EXPECT_TRUE(app().frame({Event::key_down(Key::F11)}));
+    EXPECT_FALSE(window.fullscreen()) << "back, in the set editor";
+    EXPECT_TRUE(app().frame({Event::key_down(Key::F11), Event::key_down(Key::F11)}));
+    EXPECT_FALSE(window.fullscreen()) << "two presses in one frame cancel out";
+    EXPECT_TRUE(app().frame({Event::key_down(Key::Other), Event::key_down(Key::Escape)}));
+    EXPECT_FALSE(window.fullscreen()) << "no other key toggles it";
+}
+
 TEST_F(AppTest, QuitEndsTheProgramAfterTheFrame) {
     window.surface().fill(Rgb{1, 2, 3});
     EXPECT_FALSE(app().frame({Event::quit(), Event::wheel(1)}));

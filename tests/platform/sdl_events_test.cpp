@@ -33,6 +33,8 @@ TEST(EventSource, TranslatesKeysTextWheelResizeAndQuit) {
     source.translate(key(SDLK_KP_ENTER), out);
     source.translate(key(SDLK_BACKSPACE), out);
     source.translate(key(SDLK_ESCAPE), out);
+    source.translate(key(SDLK_F11), out);
+    source.translate(key(SDLK_F10), out);
 
     SDL_Event wheel{};
     wheel.type = SDL_MOUSEWHEEL;
@@ -55,7 +57,7 @@ TEST(EventSource, TranslatesKeysTextWheelResizeAndQuit) {
     motion.type = SDL_MOUSEMOTION;
     source.translate(motion, out);
 
-    ASSERT_EQ(out.size(), 11u);
+    ASSERT_EQ(out.size(), 13u);
     EXPECT_EQ(out[0].type, Event::Type::KeyDown);
     EXPECT_EQ(out[0].key, Key::Other);
     EXPECT_EQ(out[1].type, Event::Type::Text);
@@ -64,14 +66,16 @@ TEST(EventSource, TranslatesKeysTextWheelResizeAndQuit) {
     EXPECT_EQ(out[3].key, Key::Return);
     EXPECT_EQ(out[4].key, Key::Backspace);
     EXPECT_EQ(out[5].key, Key::Escape);
-    EXPECT_EQ(out[6].type, Event::Type::Wheel);
-    EXPECT_EQ(out[6].wheel_y, -2);
-    EXPECT_EQ(out[7].wheel_y, 2);
-    EXPECT_EQ(out[8].type, Event::Type::Resized);
-    EXPECT_EQ(out[8].width, 800);
-    EXPECT_EQ(out[8].height, 600);
-    EXPECT_EQ(out[9].type, Event::Type::Quit);
-    EXPECT_EQ(out[10].type, Event::Type::Other);
+    EXPECT_EQ(out[6].key, Key::F11);
+    EXPECT_EQ(out[7].key, Key::Other) << "the other function keys stay unnamed";
+    EXPECT_EQ(out[8].type, Event::Type::Wheel);
+    EXPECT_EQ(out[8].wheel_y, -2);
+    EXPECT_EQ(out[9].wheel_y, 2);
+    EXPECT_EQ(out[10].type, Event::Type::Resized);
+    EXPECT_EQ(out[10].width, 800);
+    EXPECT_EQ(out[10].height, 600);
+    EXPECT_EQ(out[11].type, Event::Type::Quit);
+    EXPECT_EQ(out[12].type, Event::Type::Other);
 }
 
 TEST(EventSource, KeyRepeatsAndTheirTextAreDropped) {

@@ -309,8 +309,6 @@ int run_builder(const SourcePaths& paths, const fs::path& out_dir, const RunOpti
         return 2;
     }
     std::vector<std::string> warnings;
-    const fs::path staging = target.parent_path() / ("." + target.filename().string() + ".new-" + std::to_string(getpid()));
-    const fs::path retired = target.parent_path() / ("." + target.filename().string() + ".old-" + std::to_string(getpid()));
     try {
         World world;
         {
@@ -319,7 +317,21 @@ int run_builder(const SourcePaths& paths, const fs::path& out_dir, const RunOpti
         }
         for (auto& w : world.warnings) warnings.push_back(std::move(w));
         const std::vector<StarterSet> sets = make_starter_sets(world, warnings);
+        return replace_maps_dir(world, sets, target, exists, warnings, out, err);
+    } catch (const SourceError& e) {
+        err << "map_builder: " << e.what() << "\nNothing was written.\n";
+    } catch (const std::exception& e) {
+        err << "map_builder: " << e.what() << "\nThe maps directory was left as it was.\n";
+    }
+    return 1;
+}
 
+int replace_maps_dir(const World& world, const std::vector<StarterSet>& sets, const fs::path& target, bool exists,
+                     std::vector<std::string>& warnings, std::ostream& out, std::ostream& err) {
+    std::error_code ec;
+    const fs::path staging = target.parent_path() / ("." + target.filename().string() + ".new-" + std::to_string(getpid()));
+    const fs::path retired = target.parent_path() / ("." + target.filename().string() + ".old-" + std::to_string(getpid()));
+    try {
         fs::remove_all(staging, ec);
         fs::create_directories(staging);
         std::string report;
@@ -345,8 +357,6 @@ int run_builder(const SourcePaths& paths, const fs::path& out_dir, const RunOpti
                 out << kLevelLabels[level] << ": " << world.unmatched[level]
                     << " features without a High namesake left out\n";
         return 0;
-    } catch (const SourceError& e) {
-        err << "map_builder: " << e.what() << "\nNothing was written.\n";
     } catch (const std::exception& e) {
         err << "map_builder: " << e.what() << "\nThe maps directory was left as it was.\n";
     }

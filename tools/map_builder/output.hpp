@@ -39,6 +39,12 @@ struct RunOptions {
 int run_builder(const SourcePaths& paths, const std::filesystem::path& out_dir, const RunOptions& options,
                 std::ostream& out, std::ostream& err);
 
+// Writes a built world into `target` through a directory beside it that replaces `target` only at
+// the end; when `exists`, the user's own sets, terms and areas of the old `target` are kept (see
+// write_maps). Returns the process exit status; messages go to `out` and `err`.
+int replace_maps_dir(const World& world, const std::vector<StarterSet>& sets, const std::filesystem::path& target,
+                     bool exists, std::vector<std::string>& warnings, std::ostream& out, std::ostream& err);
+
 // Writes a built world into `dir` (which must not exist yet, or be empty). Keeps, from
 // `previous` when given, the user's own sets, terms and areas. Returns a report of what it wrote.
 std::string write_maps(const World& world, const std::vector<StarterSet>& sets, const std::filesystem::path& dir,

@@ -1,0 +1,85 @@
+#include "map_builder/refresh.hpp"
+
+#include <utility>
+
+#include "map_builder/output.hpp"
+#include "mapdata/json_io.hpp"
+#include "mapdata/map_data.hpp"
+#include "mapdata/term_lists.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<NamedShape> shapes_of(const KindMap& map) {
+    std::vector<NamedShape> out;
+    out.reserve(map.size());
+    for (const KindMap::Entry& e : map) out.push_back({e.name, e.feature.geometry});
+    return out;
+}
+
+std::vector<NamedPlace> places_of(const KindMap& map) {
+    std::vector<NamedPlace> out;
+    out.reserve(map.size());
+    for (const KindMap::Entry& e : map) out.push_back({e.name, e.feature.point, e.feature.rank, e.feature.capital});
+    return out;
+}
+
+constexpr std::string_view kSetSuffix = ".json";
+
+}  // namespace
+
+BuiltMaps read_built_maps(const fs::path& dir) {
+    BuiltMaps built;
+    for (int level = 0; level < 3; ++level) {
+        const MapData data = load_data(kLevelsHighFirst[level], dir);
+        LevelMaps& maps = built.world.levels[level];
+        maps.polygons = shapes_of(data[Kind::Polygons]);
+        maps.lakes = shapes_of(data[Kind::BluePolygons]);
+        maps.rivers = shapes_of(data[Kind::Lines]);
+        maps.places = places_of(data[Kind::Points]);
+    }
+    std::vector<std::string> problems;
+    for (SetFile& file : list_learning_sets(dir, problems)) {
+        const std::string_view name = file.file_name;
+        if (!name.ends_with(kSetSuffix)) continue;
+        StarterSet set{std::string(name.substr(0, name.size() - kSetSuffix.size())), std::move(file.set.continent), {}};
+        for (std::size_t k = 0; k < set.items.size(); ++k)
+            if (const TermLists::List* list = file.set.items.find(kSetKindOrder[k])) set.items[k] = *list;
+        built.sets.push_back(std::move(set));
+    }
+    if (!problems.empty()) throw DataError(sets_dir(dir), problems.front());
+    return built;
+}
+
+std::optional<std::string> maps_fault(const fs::path& maps_dir) {
+    try {
+        for (std::string_view level : kLevelsHighFirst) (void)load_data(level, maps_dir);
+        (void)read_catalogue(maps_dir);
+    } catch (const DataError& e) {
+        return std::string(e.what());
+    }
+    std::error_code ec;
+    if (!fs::is_directory(sets_dir(maps_dir), ec)) return "Složka " + sets_dir(maps_dir).string() + " chybí.";
+    return std::nullopt;
+}
+
+int run_refresh(const fs::path& bundled, const fs::path& user_maps, std::ostream& out, std::ostream& err) {
+    fs::path target = fs::absolute(user_maps).lexically_normal();
+    if (target.filename().empty()) target = target.parent_path();
+    std::error_code ec;
+    const bool exists = fs::exists(target, ec);
+    if (exists && !fs::is_directory(target, ec)) {
+        err << "map_refresh: " << target.string() << " exists and is not a directory; nothing was written.\n";
+        return 1;
+    }
+    BuiltMaps built;
+    try {
+        built = read_built_maps(bundled);
+    } catch (const std::exception& e) {
+        err << "map_refresh: the bundled map cannot be read: " << e.what() << "\nNothing was written.\n";
+        return 1;
+    }
+    std::vector<std::string> warnings;
+    return replace_maps_dir(built.world, built.sets, target, exists, warnings, out, err);
+}
