@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "loop_managers/framed_button.hpp"
+#include "loop_managers/palette.hpp"
 #include "loop_managers/text_wrap.hpp"
 #include "mapdata/json_io.hpp"
 #include "platform/canvas.hpp"
@@ -15,7 +16,6 @@ constexpr Rgb kFieldFocused{150, 150, 150};
 constexpr Rgb kFieldIdle{50, 50, 50};
 constexpr Rgb kChosenHover{150, 0, 0};
 constexpr Rgb kResultHover{100, 180, 100};
-constexpr Rgb kMessageColour{200, 0, 0};
 
 Rgb kind_colour(Kind kind) {
     switch (kind) {
@@ -109,7 +109,7 @@ void CreatorLoopManager::draw_save_message(int x, int bottom, int width) {
     const int lh = object_font.line_height();
     int y = bottom - static_cast<int>(lines.size()) * lh;
     for (const std::string& line : lines) {
-        canvas.draw_image(env_.text.render(object_font, line, kMessageColour), x, y);
+        canvas.draw_image(env_.text.render(object_font, line, kMessageRed), x, y);
         y += lh;
     }
 }

@@ -3,14 +3,9 @@
 #include <algorithm>
 #include <string>
 
+#include "loop_managers/palette.hpp"
 #include "mapdata/warnings.hpp"
 #include "platform/canvas.hpp"
-
-namespace {
-
-constexpr Rgb kBarColour{200, 40, 40};
-
-}  // namespace
 
 MenuLoopManager::MenuLoopManager(ScreenEnv& env) : new_b(env.text.font("monospace", 20)), env_(env) {
     Font& font = env.text.font("monospace", 20);
@@ -36,7 +31,7 @@ std::pair<int, std::optional<TermLists>> MenuLoopManager::update(int scroll_valu
         // The offset follows the bar as the previous frame left it.
         if (m > 0) o = static_cast<int>((scroll_pos / m) * (content - v));
         scroll_pos = std::min(std::max(scroll_pos + scroll_value, 0.0), v - b);
-        canvas.fill_rect(Rect{305, static_cast<int>(scroll_pos), 20, static_cast<int>(b)}, kBarColour);
+        canvas.fill_rect(Rect{305, static_cast<int>(scroll_pos), 20, static_cast<int>(b)}, kMenuRed);
     } else {
         // No bar; a window too low for any view (v <= 0) draws none either and keeps the position.
         canvas.rect_outline(Rect{305, 0, 20, h}, 2, kWhite);

@@ -15,7 +15,6 @@ namespace {
 constexpr double kTermEditorHighThreshold = 60.0;
 constexpr int kBarHeight = 70;
 constexpr double kCloseRadius = 10.0;
-constexpr Rgb kMessageColour{200, 0, 0};
 
 }  // namespace
 
@@ -72,28 +71,23 @@ bool Term_Creator_Manager::save_term() {
     return true;
 }
 
-void Term_Creator_Manager::draw_preview(Point cursor) {
+void Term_Creator_Manager::draw_preview(CursorPos cursor) {
     const std::vector<Point>& v = new_term.vertices;
     if (v.empty()) return;
     Canvas canvas(view.draw_surface);
     if (v.size() == 1) {
-        canvas.fill_circle(view.scale_point(v.front()), 5.0, kPreviewColour);
+        marks.draw_vertex(canvas, v.front(), 5.0, kPreviewColour);
         return;
     }
-    view.scale_points(v, scaled_);
     if (new_term.closed) {
-        if (scaled_.size() >= 3)
-            canvas.fill_polygon(scaled_, kPreviewColour);
-        else
-            canvas.aa_polyline(scaled_, false, kPreviewColour);  // two vertices enclose no area
+        marks.draw_path(canvas, v, PathShape::Filled, kPreviewColour);
         return;
     }
-    if (circle_point_collision(cursor, kCloseRadius, scaled_.front())) {
-        canvas.aa_polyline(scaled_, true, kPreviewColour);
+    if (marks.near_vertex(v.front(), cursor, kCloseRadius)) {
+        marks.draw_path(canvas, v, PathShape::Closed, kPreviewColour);
         return;
     }
-    scaled_.push_back(view.scale_point(view.unscale_point(cursor)));
-    canvas.aa_polyline(scaled_, false, kPreviewColour);
+    marks.draw_path(canvas, v, PathShape::Open, kPreviewColour, view.unscale_point(marks.on_map(cursor)));
 }
 
 void Term_Creator_Manager::draw_save_message(int left, int right) {
@@ -106,9 +100,9 @@ void Term_Creator_Manager::draw_save_message(int left, int right) {
     int y = 46;
     // Below the name on the bar; a long message goes on over the map on the bar's colour.
     for (const std::string& line : lines) {
-        const Surface& image = env_.text.render(message_font_, line, kMessageColour);
+        const Surface& image = env_.text.render(message_font_, line, kMessageRed);
         const int x = window.width() / 2 - image.width() / 2;
-        if (y + lh > kBarHeight) canvas.fill_rect(Rect{x - 4, y, image.width() + 8, lh}, kBarColour);
+        if (y + lh > kBarHeight) canvas.fill_rect(Rect{x - 4, y, image.width() + 8, lh}, kPanelGrey);
         canvas.draw_image(image, x, y);
         y += lh;
     }
@@ -128,17 +122,16 @@ std::pair<bool, ChangeFlags> Term_Creator_Manager::update() {
     // 1. The map, with the areas drawn by users.
     draw_base_map(view, CustomAreas::Draw);
 
-    const CursorPos cw = in.cursor();
-    const Point c = cursor_on_map();
+    const CursorPos cursor = in.cursor();
     std::vector<Point>& v = new_term.vertices;
 
     // 2. A left press on the map closes the drawing at its first vertex or adds a vertex.
-    if (left && clicked && view.in_map_area(cw)) {
+    if (left && clicked && view.in_map_area(cursor)) {
         clicked = false;
-        if (!v.empty() && circle_point_collision(c, kCloseRadius, view.scale_point(v.front())))
+        if (!v.empty() && marks.near_vertex(v.front(), cursor, kCloseRadius))
             new_term.closed = true;
         else if (!new_term.closed)
-            v.push_back(view.unscale_point(c));
+            v.push_back(view.unscale_point(marks.on_map(cursor)));
     }
     // 3. A middle press anywhere reopens a closed drawing or takes back the last vertex.
     if (middle && clicked && !v.empty()) {
@@ -152,7 +145,7 @@ std::pair<bool, ChangeFlags> Term_Creator_Manager::update() {
     if (!left && !middle) clicked = true;
 
     // 5. The preview.
-    draw_preview(c);
+    draw_preview(cursor);
 
     // 6. The bar: the whole window. The map surface, placed at the end, covers it from y 70
     //    down, so only what it leaves uncovered is filled now, and the rest when the map is not
@@ -166,10 +159,10 @@ std::pair<bool, ChangeFlags> Term_Creator_Manager::update() {
     const int cx1 = std::clamp(view.screen_offset[0] + view.draw_surface.width(), cx0, w);
     const int cy1 = std::clamp(view.screen_offset[1] + view.draw_surface.height(), cy0, h);
     const Rect covered{cx0, cy0, cx1 - cx0, cy1 - cy0};
-    canvas.fill_rect(Rect{0, 0, w, covered.y}, kBarColour);
-    canvas.fill_rect(Rect{0, covered.y + covered.h, w, h - covered.y - covered.h}, kBarColour);
-    canvas.fill_rect(Rect{0, covered.y, covered.x, covered.h}, kBarColour);
-    canvas.fill_rect(Rect{covered.x + covered.w, covered.y, w - covered.x - covered.w, covered.h}, kBarColour);
+    canvas.fill_rect(Rect{0, 0, w, covered.y}, kPanelGrey);
+    canvas.fill_rect(Rect{0, covered.y + covered.h, w, h - covered.y - covered.h}, kPanelGrey);
+    canvas.fill_rect(Rect{0, covered.y, covered.x, covered.h}, kPanelGrey);
+    canvas.fill_rect(Rect{covered.x + covered.w, covered.y, w - covered.x - covered.w, covered.h}, kPanelGrey);
 
     // 7. The typed name, centred.
     if (input_capture.get_text() != term_name) {
@@ -198,7 +191,7 @@ std::pair<bool, ChangeFlags> Term_Creator_Manager::update() {
     const int back_lw = env_.text.render(font, kBack, kBlack).width();
     const int back_x = w - back_lw - 40;
     if (draw_framed_button(canvas, env_.text, font, in, standard_label_button(back_x, 10, back_lw, kBack))) {
-        canvas.fill_rect(covered, kBarColour);
+        canvas.fill_rect(covered, kPanelGrey);
         return {false, changes};
     }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "geometry/geometry.hpp"
+#include "loop_managers/palette.hpp"
 #include "loop_managers/quiz_loop_manager.hpp"
 #include "loop_managers/text_wrap.hpp"
 #include "mapdata/map_data.hpp"
@@ -21,7 +22,6 @@ public:
     };
 
     static constexpr Rgb kPreviewColour{0, 255, 255};
-    static constexpr Rgb kBarColour{160, 160, 170};
 
     // The levels arrive High, Medium, Low; `placeholder` is never read.
     Term_Creator_Manager(ScreenEnv& env, const MapData& high, const MapData& medium, const MapData& low,
@@ -46,10 +46,9 @@ public:
     [[nodiscard]] const std::string& save_message() const { return save_message_; }
 
 private:
-    void draw_preview(Point cursor);
+    void draw_preview(CursorPos cursor);
     void draw_save_message(int left, int right);
 
-    std::vector<Point> scaled_;  // the preview's vertices in map-surface pixels, reused
     std::string save_message_;
     WrappedText message_;  // save_message_ wrapped
     Font& message_font_;

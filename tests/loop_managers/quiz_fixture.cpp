@@ -121,7 +121,7 @@ const WorldFeature& QuizFixture::feature(std::string_view name, Kind kind) const
 }
 
 Rect QuizFixture::mode_button() {
-    const int lw = text.render(quiz->font, quiz->mode_names[static_cast<std::size_t>(quiz->mode - 1)], kBlack).width();
+    const int lw = text.render(quiz->font, quiz->mode_names[static_cast<std::size_t>(quiz->mode) - 1], kBlack).width();
     return {kWidth - lw - 40, kHeight - 50, lw + 20, 45};
 }
 
