@@ -54,11 +54,11 @@ void CreatorLoopManager::input(const Event& event) {
     if (event.type == Event::Type::Wheel) text_offset = std::min(0, text_offset + 3 * event.wheel_y);
 }
 
-void CreatorLoopManager::change_input_goal(int i) {
-    input_active = i;
+void CreatorLoopManager::change_input_goal(InputField field) {
+    input_active = field;
     input_capture.activate();
-    if (i == 1) input_capture.input_text = name;
-    if (i == 2) input_capture.input_text = continent;
+    if (field == InputField::Name) input_capture.input_text = name;
+    if (field == InputField::Region) input_capture.input_text = continent;
 }
 
 const std::vector<CreatorLoopManager::Hit>& CreatorLoopManager::search_hits() {
@@ -122,11 +122,13 @@ std::pair<bool, bool> CreatorLoopManager::update() {
     if (new_press) save_refused_this_press_ = false;
 
     // 1. The typing into its field.
-    std::string* target = input_active == 1 ? &name : input_active == 2 ? &continent
-                        : input_active == 3 ? &object_text : nullptr;
+    std::string* target = input_active == InputField::Name     ? &name
+                          : input_active == InputField::Region ? &continent
+                          : input_active == InputField::Search ? &object_text
+                                                               : nullptr;
     if (target != nullptr) {
-        const std::string& typed =
-            input_active == 3 ? input_capture.get_text() : limited(input_capture, max_name_length);
+        const std::string& typed = input_active == InputField::Search ? input_capture.get_text()
+                                                                      : limited(input_capture, max_name_length);
         // A refused save's message stays until the next edit or press.
         if (typed != *target || new_press) save_message_.clear();
         if (typed != *target) *target = typed;
@@ -156,17 +158,17 @@ std::pair<bool, bool> CreatorLoopManager::update() {
     const Rect name_field{px(x1), px(y0 + 50), px(fw), 50};
     const Rect region_field{px(x1), px(y0 + 150 + 2 * p), px(fw), 50};
     const Rect search_field{px(x1), px(y0 + 250 + 2 * p), px(fw), 50};
-    auto field = [&](const Rect& r, int number) {
-        canvas.rect_outline(r, u, input_active == number && input_capture.active ? kFieldFocused : kFieldIdle);
+    auto field = [&](const Rect& r, InputField which) {
+        canvas.rect_outline(r, u, input_active == which && input_capture.active ? kFieldFocused : kFieldIdle);
     };
     label("Název kvízu", x2, y0 + p);
-    field(name_field, 1);
+    field(name_field, InputField::Name);
     label(name, x2, y0 + p + 50);
     label("Oblast", x1, y0 + 100 + 2 * p);
-    field(region_field, 2);
+    field(region_field, InputField::Region);
     label(continent, x2, y0 + 150 + 3 * p);
     label("Pojmy", x1, y0 + 200 + 2 * p);
-    field(search_field, 3);
+    field(search_field, InputField::Search);
     label(object_text, x2, y0 + 250 + 3 * p);
 
     // 3. "Nový pojem".
@@ -232,7 +234,7 @@ std::pair<bool, bool> CreatorLoopManager::update() {
             canvas.draw_image(env_.text.render(object_font, term, kBlack), 0, row.y);
         }
         if (add_name != nullptr) {
-            change_input_goal(3);
+            change_input_goal(InputField::Search);
             my_objects.list(add_kind).push_back(*add_name);
         }
     }
@@ -264,9 +266,9 @@ std::pair<bool, bool> CreatorLoopManager::update() {
 
     // 9. A press on a field sends the typing there.
     if (left) {
-        if (name_field.contains(c.x, c.y)) change_input_goal(1);
-        if (region_field.contains(c.x, c.y)) change_input_goal(2);
-        if (search_field.contains(c.x, c.y)) change_input_goal(3);
+        if (name_field.contains(c.x, c.y)) change_input_goal(InputField::Name);
+        if (region_field.contains(c.x, c.y)) change_input_goal(InputField::Region);
+        if (search_field.contains(c.x, c.y)) change_input_goal(InputField::Search);
     }
     return {true, false};
 }

@@ -13,6 +13,9 @@
 #include "platform/event.hpp"
 #include "platform/text.hpp"
 
+// The field that receives typing, with the numbers of the set editor's `input_active`.
+enum class InputField { None = 0, Name = 1, Region = 2, Search = 3 };
+
 class CreatorLoopManager {
 public:
     explicit CreatorLoopManager(ScreenEnv& env);  // reads the catalogue; throws DataError
@@ -24,7 +27,7 @@ public:
     TermLists my_objects = TermLists::empty_set_lists();  // the chosen terms, five kinds in set order
     std::string object_text;  // the search text
     InputCapture input_capture;
-    int input_active = 0;  // 0 none, 1 name, 2 region, 3 search
+    InputField input_active = InputField::None;
     Font& font;            // "monospace" 40
     Font& object_font;     // "monospace" 20
     int padding = 6;
@@ -37,8 +40,8 @@ public:
 
     // The wheel scrolls the chosen terms.
     void input(const Event& event);
-    // Sends typing to field i (1 name, 2 region, 3 search) and reloads the capture with its text.
-    void change_input_goal(int i);
+    // Sends typing to a field and loads the capture with its text (the search starts empty).
+    void change_input_goal(InputField field);
     // (stay, open term editor)
     std::pair<bool, bool> update();
 

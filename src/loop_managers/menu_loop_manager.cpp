@@ -17,7 +17,7 @@ MenuLoopManager::MenuLoopManager(ScreenEnv& env) : new_b(env.text.font("monospac
         maps.emplace_back(font, std::move(f.display_name), std::move(f.set.continent), std::move(f.set.items));
 }
 
-std::pair<int, std::optional<TermLists>> MenuLoopManager::update(int scroll_value) {
+std::pair<MenuChoice, std::optional<TermLists>> MenuLoopManager::update(int scroll_value) {
     Surface& screen = env_.window.surface();
     Canvas canvas(screen);
     const int h = screen.height();
@@ -43,13 +43,13 @@ std::pair<int, std::optional<TermLists>> MenuLoopManager::update(int scroll_valu
     for (QuizButton& entry : maps) {
         if (entry.draw(env_, y, items_width)) {
             active = false;
-            return {2, entry.item_list};
+            return {MenuChoice::Quiz, entry.item_list};
         }
         y += button_height;
     }
     if (new_b.draw(env_, items_width)) {
         active = false;
-        return {1, std::nullopt};
+        return {MenuChoice::SetEditor, std::nullopt};
     }
-    return {0, std::nullopt};
+    return {MenuChoice::Stay, std::nullopt};
 }

@@ -9,6 +9,9 @@
 #include "loop_managers/screen_env.hpp"
 #include "mapdata/term_lists.hpp"
 
+// What the menu hands over, with the codes of the frame loop's contract.
+enum class MenuChoice { Stay = 0, SetEditor = 1, Quiz = 2 };
+
 class MenuLoopManager {
 public:
     // Lists the set directory; files that are not valid sets are skipped with a warning.
@@ -21,8 +24,9 @@ public:
     double scroll_pos = 0.0;  // the scrollbar's top edge in window pixels
     bool active = true;
 
-    // Draws the menu; returns (0, none) to stay, (1, none) for "Nový kvíz", (2, items) for a chosen set.
-    std::pair<int, std::optional<TermLists>> update(int scroll_value);
+    // Draws the menu; returns (Stay, none), (SetEditor, none) for "Nový kvíz" or (Quiz, the
+    // chosen set's items).
+    std::pair<MenuChoice, std::optional<TermLists>> update(int scroll_value);
 
     // The list offset used by the last update (for tests and the benchmark).
     [[nodiscard]] int list_offset() const { return offset_; }

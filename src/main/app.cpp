@@ -58,11 +58,11 @@ bool App::frame(const std::vector<Event>& events) {
     }
 
     if (menu_->active) {
-        auto [code, items] = menu_->update(wheel_amount_);
-        if (code == 1) {
+        auto [choice, items] = menu_->update(wheel_amount_);
+        if (choice == MenuChoice::SetEditor) {
             creator_->active = true;
             menu_->active = false;
-        } else if (code == 2) {
+        } else if (choice == MenuChoice::Quiz) {
             quiz_ = std::make_unique<QuizLoopManager>(env_, map_data_h_, map_data_m_, map_data_s_,
                                                       std::move(items).value_or(TermLists{}), rng_);
             menu_->active = false;

@@ -126,7 +126,7 @@ TEST_F(CreatorTest, StartsInactiveWithTheCatalogueAndFiveEmptyLists) {
     EXPECT_FALSE(creator.active);
     EXPECT_EQ(creator.objects().total(), 9u);
     EXPECT_EQ(creator.my_objects, TermLists::empty_set_lists());
-    EXPECT_EQ(creator.input_active, 0);
+    EXPECT_EQ(creator.input_active, InputField::None);
     EXPECT_EQ(frame(), std::make_pair(true, false));
 }
 
@@ -154,7 +154,7 @@ TEST_F(CreatorTest, NameAndRegionAreLimitedTo24CodePoints) {
 TEST_F(CreatorTest, ClickOnAFieldReloadsItsStoredText) {
     type_into(kNameField, "Kvíz");
     type_into(kRegionField, "Morava");
-    EXPECT_EQ(creator.input_active, 2);
+    EXPECT_EQ(creator.input_active, InputField::Region);
     type_into(kNameField, " 2");
     EXPECT_EQ(creator.name, "Kvíz 2") << "typing extends the stored name";
     EXPECT_EQ(creator.continent, "Morava");
@@ -197,7 +197,7 @@ TEST_F(CreatorTest, OneClickAddsATermOnceAndTheSearchEnds) {
     frame();
     EXPECT_EQ(chosen(Kind::Points), (TermLists::List{"Plzeň"}));
     EXPECT_EQ(creator.object_text, "");
-    EXPECT_EQ(creator.input_active, 3) << "typing goes on in the search field";
+    EXPECT_EQ(creator.input_active, InputField::Search) << "typing goes on in the search field";
     EXPECT_TRUE(result_rows().empty());
 
     add_from_search("PLZ", 0);

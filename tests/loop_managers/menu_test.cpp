@@ -36,7 +36,7 @@ protected:
             write_test_file(sets / ("s" + std::to_string(i) + ".json"), set_file("Evropa", "\"Česko\""));
     }
 
-    std::pair<int, std::optional<TermLists>> frame(MenuLoopManager& menu, int scroll = 0) {
+    std::pair<MenuChoice, std::optional<TermLists>> frame(MenuLoopManager& menu, int scroll = 0) {
         text.begin_frame();
         window.surface().fill(kWhite);
         return menu.update(scroll);
@@ -90,10 +90,10 @@ TEST_F(MenuTest, MissingSetDirectoryListsNothingAndStillOffersTheNewSetButton) {
     EXPECT_TRUE(menu.maps.empty());
     EXPECT_FALSE(warnings.empty());
     input.cursor_pos = {100, 380};
-    EXPECT_EQ(frame(menu).first, 0);
+    EXPECT_EQ(frame(menu).first, MenuChoice::Stay);
     EXPECT_EQ(pixel(150, 395), kRed) << "the hovered new-set button";
     input.left = true;
-    EXPECT_EQ(frame(menu).first, 1);
+    EXPECT_EQ(frame(menu).first, MenuChoice::SetEditor);
     EXPECT_FALSE(menu.active);
 }
 
@@ -157,15 +157,15 @@ TEST_F(MenuTest, HoverFillsTheEntryAndAPressChoosesIt) {
     write_test_file(sets / "a.json", set_file("Evropa", R"("Česko")", R"("Plzeň")"));
     MenuLoopManager menu(env);
     input.cursor_pos = {150, 40};
-    EXPECT_EQ(frame(menu).first, 0);
+    EXPECT_EQ(frame(menu).first, MenuChoice::Stay);
     EXPECT_EQ(pixel(250, 60), kRed);
     EXPECT_EQ(pixel(250, 100), kWhite) << "below the entry";
     EXPECT_EQ(pixel(299, 60), kBlack) << "the entry's outline";
     EXPECT_TRUE(menu.active);
 
     input.left = true;
-    auto [code, items] = frame(menu);
-    EXPECT_EQ(code, 2);
+    auto [choice, items] = frame(menu);
+    EXPECT_EQ(choice, MenuChoice::Quiz);
     ASSERT_TRUE(items.has_value());
     EXPECT_EQ(*items, menu.maps[0].item_list);
     EXPECT_FALSE(menu.active);
@@ -177,15 +177,15 @@ TEST_F(MenuTest, EntriesAreTestedBeforeTheNewSetButton) {
     MenuLoopManager menu(env);
     input.cursor_pos = {100, 300};
     input.left = true;
-    auto [code, items] = frame(menu);
-    EXPECT_EQ(code, 2);
+    auto [choice, items] = frame(menu);
+    EXPECT_EQ(choice, MenuChoice::Quiz);
     ASSERT_TRUE(items.has_value());
     EXPECT_EQ(*items, menu.maps[4].item_list);
 
     MenuLoopManager second(env);
     input.cursor_pos = {100, 360};  // beside the last entry's outline, below the list
     window.resize(800, 400);
-    EXPECT_EQ(frame(second).first, 1);
+    EXPECT_EQ(frame(second).first, MenuChoice::SetEditor);
 }
 
 // Windows lower than 51 pixels leave no view for the list: nothing divides by zero and the
@@ -204,12 +204,12 @@ TEST_F(MenuTest, WindowsWithoutAViewStillWork) {
         MenuLoopManager menu(env);
         input.left = false;
         input.cursor_pos = {100, c.height - 1};
-        EXPECT_EQ(frame(menu, 5).first, 0);
+        EXPECT_EQ(frame(menu, 5).first, MenuChoice::Stay);
         EXPECT_EQ(menu.scroll_pos, 0.0);
         EXPECT_EQ(menu.list_offset(), 0);
         input.left = true;
-        const int code = frame(menu).first;
-        EXPECT_EQ(code, c.sets > 0 ? 2 : 1) << "an entry at the top takes the press before the button";
+        const MenuChoice choice = frame(menu).first;
+        EXPECT_EQ(choice, c.sets > 0 ? MenuChoice::Quiz : MenuChoice::SetEditor) << "an entry at the top takes the press before the button";
     }
 }
 
