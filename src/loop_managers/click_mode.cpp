@@ -1,5 +1,6 @@
 #include "loop_managers/click_mode.hpp"
 
+#include "loop_managers/press_latch.hpp"
 #include "loop_managers/quiz_state.hpp"
 #include "platform/canvas.hpp"
 
@@ -40,9 +41,7 @@ void run_click_mode(QuizState& quiz) {
     map.draw_image(text, x, 0);
 
     const bool left = quiz.env_.input.button(MouseButton::Left);
-    if (left && !quiz.clicked) {
-        quiz.clicked = true;
-        if (quiz.tested_place) answer(quiz);
-    }
-    if (!left) quiz.clicked = false;
+    PressLatch latch(quiz.clicked);
+    if (latch.fires(left) && quiz.tested_place) answer(quiz);
+    latch.rearm_if_up(left);
 }

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "loop_managers/framed_button.hpp"
+#include "loop_managers/press_latch.hpp"
 #include "loop_managers/palette.hpp"
 #include "loop_managers/text_wrap.hpp"
 #include "mapdata/json_io.hpp"
@@ -183,6 +184,7 @@ std::pair<bool, bool> CreatorLoopManager::update() {
     {
         const double row_x = 2 * W / 3.0 + t + p;
         const int row_h = t + 4 * padding;
+        PressLatch latch(clicked);
         Kind remove_kind = Kind::Points;
         const std::string* remove_name = nullptr;
         int i = 0;
@@ -194,8 +196,7 @@ std::pair<bool, bool> CreatorLoopManager::update() {
                 if (row.contains(c.x, c.y)) {
                     canvas.fill_rect(row, kChosenHover);
                     canvas.draw_image(env_.text.render(object_font, term, kWhite), row.x, text_y);
-                    if (left && !clicked) {
-                        clicked = true;
+                    if (latch.fires(left)) {
                         remove_kind = kind;
                         remove_name = &term;
                     }
@@ -212,7 +213,7 @@ std::pair<bool, bool> CreatorLoopManager::update() {
     }
 
     // 5. The latch is armed again once the button is up.
-    if (!left) clicked = false;
+    PressLatch(clicked).rearm_if_up(left);
 
     // 6. The search results.
     if (!object_text.empty()) {

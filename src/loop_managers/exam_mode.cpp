@@ -138,9 +138,10 @@ void mark_places(ExamFrame& f) {
 }
 
 bool test_button(ExamFrame& f, const Rect& rect, std::string_view label) {
+    PressLatch latch(f.quiz.clicked);
     const bool fired = draw_framed_button(f.win, f.quiz.env_.text, f.quiz.font, f.quiz.env_.input,
-                                          FramedButton{rect, label, rect.x + 15, rect.y + 5, 4}, &f.quiz.clicked);
-    if (f.quiz.clicked && !f.left) f.quiz.clicked = false;
+                                          FramedButton{rect, label, rect.x + 15, rect.y + 5, 4}, &latch);
+    latch.rearm_if_up(f.left);
     return fired;
 }
 

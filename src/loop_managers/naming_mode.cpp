@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "loop_managers/press_latch.hpp"
 #include "loop_managers/quiz_state.hpp"
 #include "platform/canvas.hpp"
 
@@ -51,10 +52,8 @@ void run_naming_mode(QuizState& quiz) {
     }
 
     const bool held = quiz.env_.input.key_held(Key::Return);
-    if (held && !quiz.clicked) {
-        quiz.clicked = true;
-        submit(quiz);
-    }
+    PressLatch latch(quiz.clicked);
+    if (latch.fires(held)) submit(quiz);
     if (quiz.highlight_until < quiz.now()) quiz.background_color = kAnswerBoxRest;
-    if (!held) quiz.clicked = false;
+    latch.rearm_if_up(held);
 }

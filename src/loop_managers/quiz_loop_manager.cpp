@@ -45,11 +45,12 @@ void QuizLoopManager::update() {
     const int w = window.width();
     const int h = window.height();
     Canvas canvas(window);
+    PressLatch latch(mode_clicked);
 
     const std::string_view mode_label = mode_names[static_cast<std::size_t>(mode) - 1];
     const int mode_lw = env_.text.render(font, mode_label, kBlack).width();
     if (draw_framed_button(canvas, env_.text, font, env_.input,
-                           standard_label_button(w - mode_lw - 40, h - 50, mode_lw, mode_label), &mode_clicked)) {
+                           standard_label_button(w - mode_lw - 40, h - 50, mode_lw, mode_label), &latch)) {
         if (mode == QuizMode::Test) answer_surface = Surface(w, h, Surface::Kind::Alpha);
         switch_modes(mode == QuizMode::Click ? QuizMode::Naming
                      : mode == QuizMode::Naming ? QuizMode::Test
@@ -59,10 +60,10 @@ void QuizLoopManager::update() {
     constexpr std::string_view kBack = "zpět";
     const int back_lw = env_.text.render(font, kBack, kBlack).width();
     if (draw_framed_button(canvas, env_.text, font, env_.input,
-                           standard_label_button(w - back_lw - 40, h - 100, back_lw, kBack), &mode_clicked))
+                           standard_label_button(w - back_lw - 40, h - 100, back_lw, kBack), &latch))
         active = false;
 
-    if (mode_clicked && !env_.input.button(MouseButton::Left)) mode_clicked = false;
+    latch.rearm_if_up(env_.input.button(MouseButton::Left));
 }
 
 void QuizLoopManager::switch_modes(QuizMode m) {

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "loop_managers/framed_button.hpp"
+#include "loop_managers/press_latch.hpp"
 #include "loop_managers/text_wrap.hpp"
 #include "mapdata/json_io.hpp"
 #include "mapdata/warnings.hpp"
@@ -125,24 +126,24 @@ std::pair<bool, ChangeFlags> Term_Creator_Manager::update() {
     const CursorPos cursor = in.cursor();
     std::vector<Point>& v = new_term.vertices;
 
+    // The latch: here true means armed.
+    PressLatch latch(clicked, false);
     // 2. A left press on the map closes the drawing at its first vertex or adds a vertex.
-    if (left && clicked && view.in_map_area(cursor)) {
-        clicked = false;
+    if (latch.fires(left && view.in_map_area(cursor))) {
         if (!v.empty() && marks.near_vertex(v.front(), cursor, kCloseRadius))
             new_term.closed = true;
         else if (!new_term.closed)
             v.push_back(view.unscale_point(marks.on_map(cursor)));
     }
     // 3. A middle press anywhere reopens a closed drawing or takes back the last vertex.
-    if (middle && clicked && !v.empty()) {
-        clicked = false;
+    if (latch.fires(middle && !v.empty())) {
         if (new_term.closed)
             new_term.closed = false;
         else
             v.pop_back();
     }
     // 4. The latch is armed again once both buttons are up.
-    if (!left && !middle) clicked = true;
+    latch.rearm_if_up(left || middle);
 
     // 5. The preview.
     draw_preview(cursor);

@@ -5,14 +5,15 @@
 #include "mapdata/json_io.hpp"
 #include "mapdata/warnings.hpp"
 
-App::App(ScreenEnv& env, MapData& high, MapData& medium, MapData& low, Rng rng)
-    : env_(env),
+App::App(const ScreenEnv& env, MapData& high, MapData& medium, MapData& low, Rng rng)
+    : input_(env.input),
+      env_{env.window, input_, env.text, env.maps_dir},
       map_data_h_(high),
       map_data_m_(medium),
       map_data_s_(low),
       rng_(std::move(rng)),
-      menu_(std::make_unique<MenuLoopManager>(env)),
-      creator_(std::make_unique<CreatorLoopManager>(env)) {}
+      menu_(std::make_unique<MenuLoopManager>(env_)),
+      creator_(std::make_unique<CreatorLoopManager>(env_)) {}
 
 void App::route(const Event& event) {
     if (event.type == Event::Type::Quit) running_ = false;
@@ -29,6 +30,7 @@ void App::route(const Event& event) {
 
 void App::leave_term_editor(const ChangeFlags& flags) {
     creator_->active = true;
+    hand_over();
     try {
         creator_->set_catalogue(read_catalogue(env_.maps_dir));
     } catch (const DataError& e) {
@@ -47,6 +49,7 @@ void App::leave_term_editor(const ChangeFlags& flags) {
 }
 
 bool App::frame(const std::vector<Event>& events) {
+    input_.begin_frame();
     for (const Event& e : events) route(e);
 
     env_.text.begin_frame();
@@ -54,7 +57,10 @@ bool App::frame(const std::vector<Event>& events) {
 
     if (quiz_ && quiz_->active) {
         quiz_->update();
-        if (!quiz_->active) menu_ = std::make_unique<MenuLoopManager>(env_);
+        if (!quiz_->active) {
+            menu_ = std::make_unique<MenuLoopManager>(env_);
+            hand_over();
+        }
     }
 
     if (menu_->active) {
@@ -62,10 +68,12 @@ bool App::frame(const std::vector<Event>& events) {
         if (choice == MenuChoice::SetEditor) {
             creator_->active = true;
             menu_->active = false;
+            hand_over();
         } else if (choice == MenuChoice::Quiz) {
             quiz_ = std::make_unique<QuizLoopManager>(env_, map_data_h_, map_data_m_, map_data_s_,
                                                       std::move(items).value_or(TermLists{}), rng_);
             menu_->active = false;
+            hand_over();
         }
     }
 
@@ -83,6 +91,7 @@ bool App::frame(const std::vector<Event>& events) {
                                                                TermLists{}, rng_);
             else
                 menu_ = std::make_unique<MenuLoopManager>(env_);
+            hand_over();
         }
     }
     return running_;

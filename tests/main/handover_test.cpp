@@ -167,4 +167,46 @@ TEST_F(HandoverTest, LeavingTheTermEditorWithoutSavingReadsNoMapFile) {
     EXPECT_EQ(high.kind_map(Kind::Points), points_before);
 }
 
+// A press that began on one screen acts on no other: leaving the term editor with "zpět" where
+// the set editor's first chosen term lies removes nothing, however long the press is held; the
+// next press there does.
+TEST_F(HandoverTest, PressCarriedOutOfTheTermEditorRemovesNoChosenTerm) {
+    app().creator().my_objects.list(Kind::Points) = {"Plzeň", "Praha"};
+    open_term_editor();
+    release();
+    app().frame({});
+    ASSERT_TRUE(app().term_editor()->active);
+
+    // The term editor's "zpět" lies on the first chosen row (from y = t + 12, 27 high, x from 2W/3 + 9).
+    const CursorPos back = editor_back();
+    press(back.x, back.y);
+    app().frame({});
+    ASSERT_TRUE(app().creator().active);
+    for (int i = 0; i < 3; ++i) app().frame({});
+    EXPECT_EQ(*app().creator().my_objects.find(Kind::Points), (TermLists::List{"Plzeň", "Praha"}));
+
+    release();
+    app().frame({});
+    press(back.x, back.y);
+    app().frame({});
+    EXPECT_EQ(*app().creator().my_objects.find(Kind::Points), (TermLists::List{"Praha"}))
+        << "a press begun in the set editor removes the row";
+}
+
+// The press on "Nový pojem", still held when the term editor draws its first frame, places no
+// vertex there; a new press does.
+TEST_F(HandoverTest, PressOnNewTermPlacesNoVertexInTheTermEditor) {
+    open_term_editor();
+    ASSERT_NE(app().term_editor(), nullptr);
+    for (int i = 0; i < 3; ++i) app().frame({});
+    EXPECT_TRUE(app().term_editor()->new_term.vertices.empty());
+
+    release();
+    app().frame({});
+    const CursorPos at = new_term_button();
+    press(at.x, at.y);
+    app().frame({});
+    EXPECT_EQ(app().term_editor()->new_term.vertices.size(), 1u);
+}
+
 }  // namespace
