@@ -5,6 +5,7 @@
 
 #include "loop_managers/framed_button.hpp"
 #include "loop_managers/press_latch.hpp"
+#include "loop_managers/set_editor_layout.hpp"
 #include "loop_managers/palette.hpp"
 #include "loop_managers/text_wrap.hpp"
 #include "mapdata/json_io.hpp"
@@ -142,56 +143,45 @@ std::pair<bool, bool> CreatorLoopManager::update() {
     Canvas canvas(screen);
     const int W = screen.width();
     const int H = screen.height();
-    const double p = padding;
-    int t = static_cast<int>((static_cast<double>(H) * W / 2073600.0) * 10);
-    if (t == 0) t = 1;
-    const int u = t / 3 + 1;
-    const double x1 = W / 3.0 + t + p;
-    const double x2 = W / 3.0 + t + 2 * p;
-    const double y0 = 20 + t + p;
-    const double fw = W / 3.0 - 2 * t - 2 * p;
+    const SetEditorLayout l = set_editor_layout(W, H, padding);
+    const int t = l.thickness;
+    const int u = l.outline;
     const CursorPos c = in.cursor();
 
-    canvas.rect_outline(Rect{px(W / 3.0), 20, px(W / 3.0), H - 40}, t, kBlack);
-    auto label = [&](std::string_view text, double x, double y) {
-        canvas.draw_image(env_.text.render(font, text, kBlack), px(x), px(y));
+    canvas.rect_outline(l.column, t, kBlack);
+    auto label = [&](std::string_view text, TextSpot at) {
+        canvas.draw_image(env_.text.render(font, text, kBlack), at.x, at.y);
     };
-    const Rect name_field{px(x1), px(y0 + 50), px(fw), 50};
-    const Rect region_field{px(x1), px(y0 + 150 + 2 * p), px(fw), 50};
-    const Rect search_field{px(x1), px(y0 + 250 + 2 * p), px(fw), 50};
     auto field = [&](const Rect& r, InputField which) {
         canvas.rect_outline(r, u, input_active == which && input_capture.active ? kFieldFocused : kFieldIdle);
     };
-    label("Název kvízu", x2, y0 + p);
-    field(name_field, InputField::Name);
-    label(name, x2, y0 + p + 50);
-    label("Oblast", x1, y0 + 100 + 2 * p);
-    field(region_field, InputField::Region);
-    label(continent, x2, y0 + 150 + 3 * p);
-    label("Pojmy", x1, y0 + 200 + 2 * p);
-    field(search_field, InputField::Search);
-    label(object_text, x2, y0 + 250 + 3 * p);
+    label("Název kvízu", l.name_label);
+    field(l.name_field, InputField::Name);
+    label(name, l.name_text);
+    label("Oblast", l.region_label);
+    field(l.region_field, InputField::Region);
+    label(continent, l.region_text);
+    label("Pojmy", l.terms_label);
+    field(l.search_field, InputField::Search);
+    label(object_text, l.search_text);
 
     // 3. "Nový pojem".
     {
         const int lw = env_.text.render(font, "Nový pojem", kBlack).width();
-        const FramedButton b{Rect{px(x1), px(y0 + 310 + 2 * p), px(fw), 60}, "Nový pojem", px(W / 2.0 - lw / 2.0),
-                             px(y0 + 320 + 2 * p), u};
+        const FramedButton b{l.new_term, "Nový pojem", px(W / 2.0 - lw / 2.0), l.new_term_label_y, u};
         if (draw_framed_button(canvas, env_.text, font, in, b)) return {false, true};
     }
 
     // 4. The chosen terms; a removal is applied after the list is drawn.
     {
-        const double row_x = 2 * W / 3.0 + t + p;
-        const int row_h = t + 4 * padding;
         PressLatch latch(clicked);
         Kind remove_kind = Kind::Points;
         const std::string* remove_name = nullptr;
         int i = 0;
         for (const auto& [kind, list] : my_objects.lists()) {
             for (const std::string& term : list) {
-                const Rect row{px(row_x), t + 2 * padding + 40 * i + text_offset, px(W / 3.0), row_h};
-                const int text_y = t + 4 * padding + 40 * i + text_offset;
+                const Rect row = l.chosen_row(i, text_offset);
+                const int text_y = l.chosen_text_y(i, text_offset);
                 ++i;
                 if (row.contains(c.x, c.y)) {
                     canvas.fill_rect(row, kChosenHover);
@@ -217,14 +207,13 @@ std::pair<bool, bool> CreatorLoopManager::update() {
 
     // 6. The search results.
     if (!object_text.empty()) {
-        const int row_w = px(W / 3.0);
         const std::vector<Hit>& hits = search_hits();
         const std::string* add_name = nullptr;
         Kind add_kind = Kind::Points;
         for (std::size_t k = 0; k < hits.size(); ++k) {
             const auto& [kind, list] = objects_.lists()[hits[k].kind_index];
             const std::string& term = list[hits[k].name_index];
-            const Rect row{0, static_cast<int>(40 * k), row_w, 40};
+            const Rect row = l.result_row(static_cast<int>(k));
             const bool inside = row.contains(c.x, c.y);
             if (inside && left) {
                 add_name = &term;
@@ -242,7 +231,7 @@ std::pair<bool, bool> CreatorLoopManager::update() {
 
     // 7. "Uložit".
     {
-        const Rect r{px(x1), px(H - t - p - 100), px(fw), 70};
+        const Rect& r = l.save;
         const bool inside = r.contains(c.x, c.y);
         canvas.rect_outline(r, u, inside ? kFieldFocused : kFieldIdle);
         const Surface& l = env_.text.render(font, "Uložit", kBlack);
@@ -267,9 +256,9 @@ std::pair<bool, bool> CreatorLoopManager::update() {
 
     // 9. A press on a field sends the typing there.
     if (left) {
-        if (name_field.contains(c.x, c.y)) change_input_goal(InputField::Name);
-        if (region_field.contains(c.x, c.y)) change_input_goal(InputField::Region);
-        if (search_field.contains(c.x, c.y)) change_input_goal(InputField::Search);
+        if (l.name_field.contains(c.x, c.y)) change_input_goal(InputField::Name);
+        if (l.region_field.contains(c.x, c.y)) change_input_goal(InputField::Region);
+        if (l.search_field.contains(c.x, c.y)) change_input_goal(InputField::Search);
     }
     return {true, false};
 }

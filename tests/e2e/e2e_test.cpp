@@ -20,6 +20,7 @@
 #include "e2e/geoquiz_run.hpp"
 #include "e2e/screen_text.hpp"
 #include "geometry/geometry.hpp"
+#include "loop_managers/set_editor_layout.hpp"
 #include "mapdata/json_io.hpp"
 #include "mapdata/map_data.hpp"
 #include "mapdata/term_lists.hpp"
@@ -126,33 +127,11 @@ std::size_t index_of(const std::vector<std::string>& files, const std::string& f
 
 int menu_entry_top(std::size_t index) { return 70 * static_cast<int>(index); }
 
-// The set editor's layout for a window of w x h (p = 6, t the line thickness, u the outline width).
-struct Form {
-    int t = 1;
-    int u = 1;
-    double x1 = 0, x2 = 0, y0 = 0, fw = 0;
-    int third = 0;     // W / 3: the width of the search results and of the chosen rows
-    int chosen_x = 0;  // left edge of the chosen rows
-    Rect name_field, region_field, search_field, new_term, save;
-
-    Form(int w, int h) {
-        constexpr double p = 6;
-        t = std::max(1, static_cast<int>((static_cast<double>(h) * w / 2073600.0) * 10));
-        u = t / 3 + 1;
-        x1 = w / 3.0 + t + p;
-        x2 = w / 3.0 + t + 2 * p;
-        y0 = 20 + t + p;
-        fw = w / 3.0 - 2 * t - 2 * p;
-        third = static_cast<int>(w / 3.0);
-        chosen_x = static_cast<int>(2 * w / 3.0 + t + p);
-        name_field = {int(x1), int(y0 + 50), int(fw), 50};
-        region_field = {int(x1), int(y0 + 150 + 2 * p), int(fw), 50};
-        search_field = {int(x1), int(y0 + 250 + 2 * p), int(fw), 50};
-        new_term = {int(x1), int(y0 + 310 + 2 * p), int(fw), 60};
-        save = {int(x1), int(h - t - p - 100), int(fw), 70};
-    }
-    [[nodiscard]] Rect chosen_row(int i) const { return {chosen_x, t + 12 + 40 * i, third, t + 24}; }
-    [[nodiscard]] Pixel chosen_text(int i) const { return {chosen_x, t + 24 + 40 * i}; }
+// The set editor's layout for a window of w x h, as the screen computes it (the set editor's own
+// tests check its numbers).
+struct Form : SetEditorLayout {
+    Form(int w, int h) : SetEditorLayout(set_editor_layout(w, h)) {}
+    [[nodiscard]] Pixel chosen_text(int i) const { return {chosen_x, chosen_text_y(i)}; }
     // A field's inside, within its outline.
     [[nodiscard]] static Rect inside(const Rect& r, int border) {
         return {r.x + border, r.y + border, r.w - 2 * border, r.h - 2 * border};
@@ -312,7 +291,7 @@ protected:
         return app.wait_for("the set editor (\"Název kvízu\" in the middle column) " + when, [&](const Image& image) {
             const Form f(image.width, image.height);
             // The label reaches down into the name field's outline: only the part above it is compared.
-            return text.shows(image, int(f.x2), int(f.y0 + 6), text.form_font(), "Název kvízu", kWhiteBg,
+            return text.shows(image, f.name_label.x, f.name_label.y, text.form_font(), "Název kvízu", kWhiteBg,
                               Rect{0, 0, image.width, f.name_field.y});
         });
     }
@@ -649,12 +628,12 @@ TEST_F(WindowJourney, SetEditorSavesNewSet) {
     app->click(centre(f.name_field).x, centre(f.name_field).y);
     app->type("Muj kviz");
     app->wait_for("\"Muj kviz\" in the name field", [&](const Image& image) {
-        return form_shows(image, "Muj kviz", int(f.x2), int(f.y0 + 56), f.name_field, f.u);
+        return form_shows(image, "Muj kviz", f.name_text.x, f.name_text.y, f.name_field, f.outline);
     });
     app->click(centre(f.region_field).x, centre(f.region_field).y);
     app->type("Evropa");
     app->wait_for("\"Evropa\" in the region field", [&](const Image& image) {
-        return form_shows(image, "Evropa", int(f.x2), int(f.y0 + 150 + 18), f.region_field, f.u);
+        return form_shows(image, "Evropa", f.region_text.x, f.region_text.y, f.region_field, f.outline);
     });
 
     struct Term {

@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "loop_managers/set_editor_layout.hpp"
 #include "main/app.hpp"
 #include "mapdata/json_io.hpp"
 #include "platform/input.hpp"
@@ -42,10 +43,10 @@ protected:
     // The quiz's "zpět" and the term editor's "zpět", both 20 px from the right edge.
     CursorPos quiz_back() { return {kW - 30 - label_width("Arial", 30, "zpět") / 2, kH - 100 + 20}; }
     CursorPos editor_back() { return {kW - 30 - label_width("Arial", 30, "zpět") / 2, 30}; }
-    // The set editor's "Nový pojem": x from W/3, y from the thickness t.
-    CursorPos new_term_button() {
-        const int t = std::max(1, static_cast<int>(static_cast<double>(kH) * kW / 2073600.0 * 10));
-        return {kW / 2, 20 + t + 6 + 310 + 12 + 30};
+    // The middle of the set editor's "Nový pojem".
+    static CursorPos new_term_button() {
+        const Rect r = set_editor_layout(kW, kH).new_term;
+        return {r.x + r.w / 2, r.y + r.h / 2};
     }
 
     // Menu -> "Nový kvíz" -> set editor -> "Nový pojem", ending with the press still held.
@@ -177,8 +178,9 @@ TEST_F(HandoverTest, PressCarriedOutOfTheTermEditorRemovesNoChosenTerm) {
     app().frame({});
     ASSERT_TRUE(app().term_editor()->active);
 
-    // The term editor's "zpět" lies on the first chosen row (from y = t + 12, 27 high, x from 2W/3 + 9).
+    // The term editor's "zpět" lies on the set editor's first chosen row.
     const CursorPos back = editor_back();
+    ASSERT_TRUE(set_editor_layout(kW, kH).chosen_row(0).contains(back.x, back.y));
     press(back.x, back.y);
     app().frame({});
     ASSERT_TRUE(app().creator().active);
