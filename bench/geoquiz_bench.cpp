@@ -501,10 +501,10 @@ private:
                 const Point m{static_cast<double>(c.x - editor.view.screen_offset[0]),
                               static_cast<double>(c.y - editor.view.screen_offset[1])};
                 editor.new_term.closed = false;
-                editor.new_term.vertices = {editor.unscale_point({m.x - 200, m.y - 120}),
-                                            editor.unscale_point({m.x + 150, m.y - 150}),
-                                            editor.unscale_point({m.x + 220, m.y + 60}),
-                                            editor.unscale_point({m.x - 40, m.y + 130})};
+                editor.new_term.vertices = {editor.view.unscale_point({m.x - 200, m.y - 120}),
+                                            editor.view.unscale_point({m.x + 150, m.y - 150}),
+                                            editor.view.unscale_point({m.x + 220, m.y + 60}),
+                                            editor.view.unscale_point({m.x - 40, m.y + 130})};
                 const Stats s = time_frames([&] { (void)editor.update(); }, [&] {
                     set_view(editor.view, scale, kPlaces[p]);
                     loop_frame_start();

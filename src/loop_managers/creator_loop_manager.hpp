@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "loop_managers/input_capture.hpp"
+#include "loop_managers/refused_save.hpp"
 #include "loop_managers/screen_env.hpp"
-#include "loop_managers/text_wrap.hpp"
 #include "mapdata/term_lists.hpp"
 #include "platform/event.hpp"
 #include "platform/text.hpp"
@@ -47,17 +47,28 @@ public:
 
     // Why the last press on "Uložit" saved nothing, as shown above the button; empty when saved
     // or after the next edit or press.
-    [[nodiscard]] const std::string& save_message() const { return save_message_; }
+    [[nodiscard]] const std::string& save_message() const { return refused_.message; }
 
 private:
     struct Hit {
         std::size_t kind_index;
         std::size_t name_index;
     };
+    struct Frame;  // what every step of a frame reads
+
+    // The steps of update(), in their order.
+    void take_typing();
+    void draw_form(Frame& f);
+    [[nodiscard]] bool new_term_pressed(Frame& f);
+    void chosen_terms(Frame& f);
+    void search_results(Frame& f);
+    [[nodiscard]] bool saved(Frame& f);
+    [[nodiscard]] bool discarded(Frame& f);
+    void focus_field(const Frame& f);
 
     bool save();
     const std::vector<Hit>& search_hits();
-    void draw_save_message(int x, int bottom, int width);
+    void draw_save_message(Frame& f);
 
     ScreenEnv& env_;
 
@@ -70,8 +81,5 @@ private:
     std::vector<Hit> hits_;
     bool hits_valid_ = false;
 
-    std::string save_message_;
-    WrappedText message_;  // save_message_ wrapped
-    bool left_was_down_ = false;
-    bool save_refused_this_press_ = false;
+    RefusedSave refused_;
 };

@@ -36,7 +36,6 @@ std::pair<MenuChoice, std::optional<TermLists>> MenuLoopManager::update(int scro
         // No bar; a window too low for any view (v <= 0) draws none either and keeps the position.
         canvas.rect_outline(Rect{305, 0, 20, h}, 2, kWhite);
     }
-    offset_ = o;
     if (v > 0) canvas.rect_outline(Rect{300, 0, 30, v}, 4, kBlack);
 
     int y = -o;

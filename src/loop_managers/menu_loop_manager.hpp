@@ -28,10 +28,6 @@ public:
     // chosen set's items).
     std::pair<MenuChoice, std::optional<TermLists>> update(int scroll_value);
 
-    // The list offset used by the last update (for tests and the benchmark).
-    [[nodiscard]] int list_offset() const { return offset_; }
-
 private:
     ScreenEnv& env_;
-    int offset_ = 0;
 };

@@ -91,8 +91,6 @@ struct QuizState {
     // each non-empty one equally likely, then a name of it.
     std::pair<Kind, std::size_t> pick_place(const TermLists& lists);
 
-    // Names in the lists polygons, lines, blue_polygons and points, repeats included.
-    [[nodiscard]] std::size_t counted_entries() const { return counted_entries_; }
     // Distinct (kind, name) places over all kinds of the set.
     [[nodiscard]] std::size_t distinct_places() const { return distinct_places_; }
     [[nodiscard]] bool test_mode_available() const { return counted_entries_ >= 10 && distinct_places_ >= 10; }
@@ -130,6 +128,6 @@ struct QuizState {
     TestPanel test;
 
 private:
-    std::size_t counted_entries_ = 0;
+    std::size_t counted_entries_ = 0;  // names in polygons, lines, blue_polygons and points, repeats included
     std::size_t distinct_places_ = 0;
 };

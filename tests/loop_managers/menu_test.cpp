@@ -43,6 +43,8 @@ protected:
     }
 
     Rgb pixel(int x, int y) { return rgb_of(window.surface().pixel(x, y)); }
+    // The list's offset in the last frame: how far above the window's top the first entry was drawn.
+    static int list_offset(const MenuLoopManager& menu) { return menu.maps.empty() ? 0 : -menu.maps.front().rect.y; }
 
     TempDir dir;
     std::filesystem::path maps = dir / "maps";
@@ -102,7 +104,7 @@ TEST_F(MenuTest, NoBarWhenTheListExactlyFills) {
     MenuLoopManager menu(env);
     frame(menu, 3);
     EXPECT_EQ(menu.scroll_pos, 0.0) << "no bar, the position is left untouched";
-    EXPECT_EQ(menu.list_offset(), 0);
+    EXPECT_EQ(list_offset(menu), 0);
     for (int y : {4, 10, 200, 345}) EXPECT_EQ(pixel(315, y), kWhite) << y;
     EXPECT_EQ(pixel(301, 100), kBlack) << "the bar's frame";
 }
@@ -115,12 +117,12 @@ TEST_F(MenuTest, WheelMovesTheBarAndTheListFollowsOneFrameLater) {
     EXPECT_EQ(pixel(315, 175), kWhite);
     frame(menu, 3);
     EXPECT_EQ(menu.scroll_pos, 3.0);
-    EXPECT_EQ(menu.list_offset(), 0) << "the offset comes from the position before the wheel";
+    EXPECT_EQ(list_offset(menu), 0) << "the offset comes from the position before the wheel";
     EXPECT_EQ(pixel(315, 177), kRed);
     EXPECT_EQ(pixel(315, 178), kWhite);
 
     frame(menu, 0);
-    EXPECT_EQ(menu.list_offset(), 6);
+    EXPECT_EQ(list_offset(menu), 6);
     // Entry borders now lie at y = 70k - 6.
     EXPECT_EQ(pixel(200, 64), kBlack);
     EXPECT_EQ(pixel(200, 69), kWhite);
@@ -142,14 +144,14 @@ TEST_F(MenuTest, ShrinkingTheWindowClampsWithTheOffsetFromThePreviousPosition) {
     frame(menu, 0);
     const double b = 250.0 / 700.0 * 250.0;
     EXPECT_DOUBLE_EQ(menu.scroll_pos, 250.0 - b);
-    EXPECT_GT(menu.list_offset(), 700 - 250) << "derived from 175, beyond the new range";
-    EXPECT_NEAR(menu.list_offset(), 490, 1);
+    EXPECT_GT(list_offset(menu), 700 - 250) << "derived from 175, beyond the new range";
+    EXPECT_NEAR(list_offset(menu), 490, 1);
     frame(menu, 0);
-    EXPECT_NEAR(menu.list_offset(), 450, 1) << "from the clamped position";
+    EXPECT_NEAR(list_offset(menu), 450, 1) << "from the clamped position";
 
     window.resize(800, 1000);  // the whole list fits now
     frame(menu, 0);
-    EXPECT_EQ(menu.list_offset(), 0);
+    EXPECT_EQ(list_offset(menu), 0);
     EXPECT_DOUBLE_EQ(menu.scroll_pos, 250.0 - b) << "the position persists while the list fits";
 }
 
@@ -206,7 +208,7 @@ TEST_F(MenuTest, WindowsWithoutAViewStillWork) {
         input.cursor_pos = {100, c.height - 1};
         EXPECT_EQ(frame(menu, 5).first, MenuChoice::Stay);
         EXPECT_EQ(menu.scroll_pos, 0.0);
-        EXPECT_EQ(menu.list_offset(), 0);
+        EXPECT_EQ(list_offset(menu), 0);
         input.left = true;
         const MenuChoice choice = frame(menu).first;
         EXPECT_EQ(choice, c.sets > 0 ? MenuChoice::Quiz : MenuChoice::SetEditor) << "an entry at the top takes the press before the button";
