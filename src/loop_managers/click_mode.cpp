@@ -2,6 +2,7 @@
 
 #include "loop_managers/press_latch.hpp"
 #include "loop_managers/quiz_state.hpp"
+#include "loop_managers/score_box.hpp"
 #include "platform/canvas.hpp"
 
 namespace {
@@ -18,8 +19,10 @@ void answer(QuizState& quiz) {
     quiz.tested_place.reset();
     if (hit) {
         quiz.clicked_color = kRightColour;
+        ++quiz.score.right;
     } else {
         quiz.clicked_color = kWrongColour;
+        ++quiz.score.wrong;
         quiz.next_tested_terms_pool.list(quiz.previous_term->kind).push_back(quiz.previous_term->name);
     }
 }
@@ -44,4 +47,6 @@ void run_click_mode(QuizState& quiz) {
     PressLatch latch(quiz.clicked);
     if (latch.fires(left) && quiz.tested_place) answer(quiz);
     latch.rearm_if_up(left);
+
+    draw_score_box(quiz);
 }

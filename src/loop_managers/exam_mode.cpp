@@ -1,6 +1,8 @@
 #include "loop_managers/exam_mode.hpp"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include "loop_managers/framed_button.hpp"
@@ -16,6 +18,13 @@ constexpr FeatureStyle kRowMarkStyle{5.0, 4.0, true, 0.0, 0.0};
 constexpr FeatureStyle kSelectedMarkStyle{7.0, 4.0, false, 0.0, 4.0};
 constexpr Rect kCheckButton{10, 10, 195, 45};
 constexpr Rect kAgainButton{220, 10, 110, 45};
+// Between rows 4 (ending at y 390) and 5 (from y 500): the total, and under it the last and the
+// best result of the set.
+constexpr int kTotalTop = 398;
+constexpr int kHistoryTop = 440;
+// Right of "znovu" on the bar: why the results cannot be kept.
+constexpr int kNoticeLeft = 345;
+constexpr int kNoticeTop = 10;
 
 Rect row_rect(int window_width, int top) { return {window_width - 380, top, 300, 50}; }
 Rect result_square(int window_width, int top) { return {window_width - 60, top, 50, 50}; }
@@ -145,16 +154,51 @@ bool test_button(ExamFrame& f, const Rect& rect, std::string_view label) {
     return fired;
 }
 
-// "zkontrolovat": a green or red square beside each row.
+// "zkontrolovat": a green or red square beside each row and the total; the first grading of a
+// test goes into the set's results.
 void grade(ExamFrame& f) {
     const int w = f.width();
     f.quiz.answer_surface = Surface(w, f.window.height(), Surface::Kind::Alpha);
     Canvas answers(f.quiz.answer_surface);
-    for (int i = 0; i < kTestRows; ++i)
-        answers.fill_rect(result_square(w, f.test.row_top(i)), row_is_right(f.test, i) ? kRightAnswer : kWrongAnswer);
+    int right = 0;
+    std::vector<std::string> wrong;
+    for (int i = 0; i < kTestRows; ++i) {
+        const bool is_right = row_is_right(f.test, i);
+        answers.fill_rect(result_square(w, f.test.row_top(i)), is_right ? kRightAnswer : kWrongAnswer);
+        if (is_right)
+            ++right;
+        else if (const auto& place = f.test.tested_places[static_cast<std::size_t>(i)])
+            wrong.push_back(place->name);
+    }
+    f.test.graded_right = right;
+    if (f.quiz.results && !f.test.recorded) {
+        f.test.recorded = true;
+        f.quiz.results->record(right, std::move(wrong));
+    }
 }
 
-// "znovu": a new test, no answers, no squares.
+// The total of the last grading, the set's last and best result, and why results are not kept.
+void draw_results(ExamFrame& f) {
+    TextRenderer& text = f.quiz.env_.text;
+    const int x = f.width() - 380;
+    if (f.test.graded_right)
+        f.win.draw_image(text.render(f.quiz.font, total_text(*f.test.graded_right), kBlack), x, kTotalTop);
+    if (!f.quiz.results) return;
+    const ExamResults& results = *f.quiz.results;
+    if (const std::string line = history_text(results.history()); !line.empty())
+        f.win.draw_image(text.render(f.quiz.note_font, line, kBlack), x, kHistoryTop);
+    if (results.message().empty()) return;
+    const int lh = f.quiz.note_font.line_height();
+    int y = kNoticeTop;
+    for (const std::string& line : f.test.notice.lines(f.quiz.note_font, results.message(),
+                                                  std::max(f.width() - kNoticeLeft - 10, 100))) {
+        if (y + lh > kButtonBar) break;  // the bar is full: the rest went to the warnings
+        f.win.draw_image(text.render(f.quiz.note_font, line, kMessageRed), kNoticeLeft, y);
+        y += lh;
+    }
+}
+
+// "znovu": a new test, no answers, no squares, no total.
 void start_over(ExamFrame& f) {
     start_test(f.quiz);
     f.test.answered_places.fill(TestAnswer{});
@@ -163,8 +207,20 @@ void start_over(ExamFrame& f) {
 
 }  // namespace
 
+std::string total_text(int right) {
+    return std::to_string(right) + " / 10 · známka " + std::to_string(school_mark(right));
+}
+
+std::string history_text(const SetHistory& history) {
+    if (!history.last || !history.best) return {};
+    return "naposledy " + std::to_string(history.last->right) + " / 10 · nejlépe " +
+           std::to_string(history.best->right) + " / 10";
+}
+
 void start_test(QuizState& quiz) {
     quiz.mode = QuizMode::Test;
+    quiz.test.graded_right.reset();
+    quiz.test.recorded = false;
     quiz.view.screen_offset = {-kPanelWidth, kButtonBar};
     quiz.input_capture.activate();
     fill_quiz(quiz);
@@ -211,4 +267,5 @@ void run_exam_mode(QuizState& quiz) {
     mark_places(f);
     if (test_button(f, kCheckButton, "zkontrolovat")) grade(f);
     if (test_button(f, kAgainButton, "znovu")) start_over(f);
+    draw_results(f);
 }

@@ -3,7 +3,9 @@
 // edge and on the map, graded at once by "zkontrolovat", started over by "znovu".
 
 #include <optional>
+#include <string>
 
+#include "mapdata/results.hpp"
 #include "mapdata/term_lists.hpp"
 #include "platform/color.hpp"
 #include "platform/input.hpp"
@@ -12,6 +14,11 @@ struct QuizState;
 
 inline constexpr Rgb kRightAnswer{100, 250, 100};
 inline constexpr Rgb kWrongAnswer{250, 100, 100};
+
+// "7 / 10 · známka 2": right answers out of ten and the school mark.
+[[nodiscard]] std::string total_text(int right);
+// "naposledy 6 / 10 · nejlépe 9 / 10", or "" for a set without results.
+[[nodiscard]] std::string history_text(const SetHistory& history);
 
 // Enters test mode: the map moves right of the panel and below the buttons, typing starts
 // afresh and a new test is picked.

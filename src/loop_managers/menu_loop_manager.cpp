@@ -42,6 +42,7 @@ std::pair<MenuChoice, std::optional<TermLists>> MenuLoopManager::update(int scro
     for (QuizButton& entry : maps) {
         if (entry.draw(env_, y, items_width)) {
             active = false;
+            chosen_set = entry.name;
             return {MenuChoice::Quiz, entry.item_list};
         }
         y += button_height;

@@ -2,6 +2,7 @@
 // The set menu: the list of quiz sets, the way into a quiz and into the set editor.
 
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -23,6 +24,7 @@ public:
     int items_width = 300;
     double scroll_pos = 0.0;  // the scrollbar's top edge in window pixels
     bool active = true;
+    std::string chosen_set;  // the display name of the set chosen, once one is
 
     // Draws the menu; returns (Stay, none), (SetEditor, none) for "Nový kvíz" or (Quiz, the
     // chosen set's items).

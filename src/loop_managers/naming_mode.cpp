@@ -4,6 +4,7 @@
 
 #include "loop_managers/press_latch.hpp"
 #include "loop_managers/quiz_state.hpp"
+#include "loop_managers/score_box.hpp"
 #include "platform/canvas.hpp"
 
 namespace {
@@ -15,6 +16,7 @@ void submit(QuizState& quiz) {
     quiz.input_capture.activate();
     if (!quiz.tested_place) return;  // a set without any name
     const bool right = answers_match(answer, quiz.tested_place->name);
+    ++(right ? quiz.score.right : quiz.score.wrong);
     quiz.tested_place.reset();
     quiz.background_color = right ? kRightColour : kWrongColour;
     quiz.highlight_until = quiz.now() + kNamingFeedbackMs;
@@ -56,4 +58,6 @@ void run_naming_mode(QuizState& quiz) {
     if (latch.fires(held)) submit(quiz);
     if (quiz.highlight_until < quiz.now()) quiz.background_color = kAnswerBoxRest;
     latch.rearm_if_up(held);
+
+    draw_score_box(quiz);
 }

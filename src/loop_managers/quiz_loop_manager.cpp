@@ -16,8 +16,10 @@ constexpr double kQuizHighThreshold = 120.0;
 }  // namespace
 
 QuizLoopManager::QuizLoopManager(ScreenEnv& env, const MapData& high, const MapData& medium, const MapData& low,
-                                 TermLists items, Rng& rng)
-    : QuizLoopManager(env, high, medium, low, std::move(items), rng, kQuizHighThreshold) {}
+                                 TermLists items, Rng& rng, std::optional<std::string> results_set)
+    : QuizLoopManager(env, high, medium, low, std::move(items), rng, kQuizHighThreshold) {
+    if (results_set) results.emplace(env.maps_dir, std::move(*results_set));
+}
 
 QuizLoopManager::QuizLoopManager(ScreenEnv& env, const MapData& high, const MapData& medium, const MapData& low,
                                  TermLists items, Rng& rng, double high_threshold)
@@ -71,6 +73,7 @@ void QuizLoopManager::switch_modes(QuizMode m) {
     switch (m) {
         case QuizMode::Naming:
             mode = QuizMode::Naming;
+            score = Score{};
             input_capture.activate();
             view.screen_offset = {0, 0};
             break;
@@ -79,6 +82,7 @@ void QuizLoopManager::switch_modes(QuizMode m) {
             break;
         case QuizMode::Click:
             mode = QuizMode::Click;
+            score = Score{};
             view.screen_offset = {0, 0};
             break;
     }

@@ -4,14 +4,18 @@
 // exam_mode.* work; this file runs them, draws the mode and back buttons and switches the modes.
 // The term editor specialises the screen.
 
+#include <optional>
+#include <string>
+
 #include "loop_managers/quiz_state.hpp"
 #include "platform/event.hpp"
 
 class QuizLoopManager : public QuizState {
 public:
-    // The levels arrive High, Medium, Low.
+    // The levels arrive High, Medium, Low. With `results_set`, graded tests are kept under that
+    // set's name in the results file of the maps directory and its last and best are shown.
     QuizLoopManager(ScreenEnv& env, const MapData& high, const MapData& medium, const MapData& low, TermLists items,
-                    Rng& rng);
+                    Rng& rng, std::optional<std::string> results_set = std::nullopt);
     virtual ~QuizLoopManager() = default;
 
     // Zoom, pan and resize of the viewport, then the text capture, for one event.

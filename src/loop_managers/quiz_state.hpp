@@ -13,8 +13,10 @@
 #include <utility>
 #include <variant>
 
+#include "loop_managers/exam_results.hpp"
 #include "loop_managers/input_capture.hpp"
 #include "loop_managers/palette.hpp"
+#include "loop_managers/text_wrap.hpp"
 #include "loop_managers/screen_env.hpp"
 #include "mapdata/map_data.hpp"
 #include "mapdata/term_lists.hpp"
@@ -51,6 +53,9 @@ struct TestPanel {
     std::array<std::optional<std::string>, kTestRows> answer_text_surfaces{
         std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, "", "", "", "", ""};
     std::optional<int> selected_place;
+    std::optional<int> graded_right;  // right answers of the last "zkontrolovat" of this test
+    bool recorded = false;            // whether this test went into the results
+    WrappedText notice;               // why the results are not kept, wrapped on the bar
     int button_begin_point = 100;
     int second_row_difference = 100;
     std::array<Rgb, 4> outlines_colors{Rgb{200, 200, 200}, Rgb{255, 200, 200}, Rgb{200, 220, 255}, Rgb{0, 0, 0}};
@@ -76,6 +81,13 @@ struct TestPanel {
 // The message shown in place of the question when the set holds no name.
 inline constexpr std::string_view kEmptySetMessage = "Tento kvíz neobsahuje žádné pojmy.";
 
+// Answers of click and naming mode since the mode was entered.
+struct Score {
+    int right = 0;
+    int wrong = 0;
+    friend bool operator==(const Score&, const Score&) = default;
+};
+
 struct QuizState {
     // The levels arrive High, Medium, Low. `high_threshold`: the scale from which the High level
     // is drawn (120 in the quiz, 60 in the term editor).
@@ -95,12 +107,15 @@ struct QuizState {
     [[nodiscard]] std::size_t distinct_places() const { return distinct_places_; }
     [[nodiscard]] bool test_mode_available() const { return counted_entries_ >= 10 && distinct_places_ >= 10; }
     [[nodiscard]] std::int64_t now() const { return env_.input.ticks(); }
+    // The places still to be asked in this round, the question shown included.
+    [[nodiscard]] std::size_t left_in_round() const { return tested_terms_pool.total() + (tested_place ? 1 : 0); }
 
     ScreenEnv& env_;
     Rng& rng;
     Viewport view;  // screen, screen_offset, draw_surface, highlight_surface, map_data, position, scale, ...
     FeatureMarks marks{view};
-    Font& font;              // "Arial" 30, every text of the screen
+    Font& font;              // "Arial" 30, the texts of the screen
+    Font& note_font;         // "Arial" 20, the results line and messages of test mode
     Surface answer_surface;  // the result squares of test mode, composited onto the window
 
     bool active = true;
@@ -126,6 +141,9 @@ struct QuizState {
     bool clicked = true;
 
     TestPanel test;
+    Score score;
+    // The set's results, kept and shown by test mode; absent for a screen that keeps none.
+    std::optional<ExamResults> results;
 
 private:
     std::size_t counted_entries_ = 0;  // names in polygons, lines, blue_polygons and points, repeats included

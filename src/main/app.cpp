@@ -71,7 +71,7 @@ bool App::frame(const std::vector<Event>& events) {
             hand_over();
         } else if (choice == MenuChoice::Quiz) {
             quiz_ = std::make_unique<QuizLoopManager>(env_, map_data_h_, map_data_m_, map_data_s_,
-                                                      std::move(items).value_or(TermLists{}), rng_);
+                                                      std::move(items).value_or(TermLists{}), rng_, menu_->chosen_set);
             menu_->active = false;
             hand_over();
         }

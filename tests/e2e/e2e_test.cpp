@@ -23,6 +23,7 @@
 #include "loop_managers/set_editor_layout.hpp"
 #include "mapdata/json_io.hpp"
 #include "mapdata/map_data.hpp"
+#include "mapdata/results.hpp"
 #include "mapdata/term_lists.hpp"
 #include "support/small_maps.hpp"
 #include "support/test_support.hpp"
@@ -552,7 +553,9 @@ TEST_F(WindowJourney, QuizClickModeAndTestMode) {
     app->click(back.x, back.y);
     app->keep(wait_for_fixture_menu(*app), "menu_again");
     quit_from_menu(*app);
-    expect_only_changed(files_before, files_below(app->maps_dir()), {});  // the quiz writes nothing
+    // The quiz writes nothing but the results of the graded tests.
+    expect_only_changed(files_before, files_below(app->maps_dir()), {"results.json"});
+    for (const TestRecord& r : read_results(app->maps_dir())) EXPECT_EQ(r.set, "Střední Evropa");
 }
 
 // Quiz: naming mode on a set of one place, "Plzeň", graded right for "plzen" typed without
@@ -610,6 +613,89 @@ TEST_F(WindowJourney, QuizNamingModeGradesAnswerWithoutDiacritics) {
     wait_for_fixture_menu(*app);
     quit_from_menu(*app);
     expect_only_changed(files_before, files_below(app->maps_dir()), {});
+}
+
+// Progress: click mode's score box counts from the start; a graded test shows its total and mark
+// and is kept in maps/results.json; the same set started again shows its last and best result
+// in test mode.
+TEST_F(WindowJourney, TestResultIsKeptAndShownNextTime) {
+    auto app = program("test_results");
+    const std::vector<Place> places = central_europe();
+    const std::vector<std::string> names = names_of(places);
+    const auto files_before = files_below(app->maps_dir());
+    app->start();
+    wait_for_fixture_menu(*app);
+
+    const auto open_click_mode = [&](const std::string& when) {
+        click_menu_entry(*app, "Střední Evropa");
+        return app->wait_for("the quiz in click mode " + when, [&](const Image& image) {
+            return banner(image, names) && mode_button_reads(image, "mód: klikni na");
+        });
+    };
+    const auto open_test_mode = [&](const Image& quiz, const std::string& when) {
+        const Pixel mode = mode_button(quiz);
+        app->click(mode.x, mode.y);
+        app->wait_for("naming mode", [&](const Image& image) { return mode_button_reads(image, "mód: pojmenuj"); });
+        app->click(mode.x, mode.y);
+        std::vector<std::string> rows(5);
+        const Image test = app->wait_for("test mode with five names in rows 0 to 4 " + when, [&](const Image& image) {
+            if (!mode_button_reads(image, "mód: kvíz")) return false;
+            for (int i = 0; i < 5; ++i) {
+                const auto label = row_label(image, i, names);
+                if (!label) return false;
+                rows[static_cast<std::size_t>(i)] = *label;
+            }
+            return true;
+        });
+        return std::make_pair(test, rows);
+    };
+
+    // The score box at the bottom left: 10 px from the edges, the text 6 px inside.
+    const Image quiz = open_click_mode("on the first visit");
+    const Font& font = text.quiz_font();
+    const std::string score = "správně 0 · chybně 0 · zbývá 18";
+    app->keep(app->wait_for("the score \"" + score + "\" at the bottom left", [&](const Image& image) {
+        return text.shows(image, 16, image.height - 10 - (text.height(font) + 12) + 6, font, score, kWhiteBg);
+    }), "score_box");
+
+    // Graded before any answer: 0 of 10, mark 5, between rows 4 and 5.
+    const auto [test, rows] = open_test_mode(quiz, "on the first visit");
+    const int w = test.width;
+    EXPECT_EQ(test.at(w - 370, 420), kGrey) << "no total before the grading";
+    app->click(100, 32);  // "zkontrolovat"
+    const std::string total = "0 / 10 · známka 5";
+    app->keep(app->wait_for("the total \"" + total + "\" under row 4", [&](const Image& image) {
+        return text.shows(image, w - 380, 398, font, total, kGrey);
+    }), "test_total");
+
+    const std::vector<TestRecord> records = read_results(app->maps_dir());
+    ASSERT_EQ(records.size(), 1u);
+    const TestRecord& r = records.front();
+    EXPECT_EQ(r.set, "Střední Evropa");
+    EXPECT_EQ(r.right, 0);
+    ASSERT_EQ(r.wrong.size(), 10u) << "every place of the test answered wrongly";
+    for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(r.wrong[i], rows[i]) << "in row order";
+    for (const std::string& name : r.wrong) EXPECT_EQ(std::count(names.begin(), names.end(), name), 1) << name;
+    EXPECT_EQ(r.time.size(), 19u) << r.time;  // 2024-06-07T14:03:12
+    EXPECT_EQ(r.time[10], 'T') << r.time;
+
+    // "zpět", and the same set again: its last and best result in test mode.
+    const Pixel back = back_button(test);
+    app->click(back.x, back.y);
+    wait_for_fixture_menu(*app);
+    open_test_mode(open_click_mode("on the second visit"), "on the second visit");
+    const std::string history = "naposledy 0 / 10 · nejlépe 0 / 10";
+    const Image shown = app->wait_for("\"" + history + "\" under the place of the total", [&](const Image& image) {
+        return text.shows(image, w - 380, 440, text.note_font(), history, kGrey);
+    });
+    app->keep(shown, "test_history");
+    EXPECT_EQ(shown.at(w - 370, 420), kGrey) << "no total before this test's grading";
+
+    const Pixel again_back = back_button(shown);
+    app->click(again_back.x, again_back.y);
+    wait_for_fixture_menu(*app);
+    quit_from_menu(*app);
+    expect_only_changed(files_before, files_below(app->maps_dir()), {"results.json"});
 }
 
 // Set editor: a name and a region typed, three terms added through the search (one of them
