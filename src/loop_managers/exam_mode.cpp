@@ -189,9 +189,9 @@ void draw_results(ExamFrame& f) {
         f.win.draw_image(text.render(f.quiz.note_font, line, kBlack), x, kHistoryTop);
     if (results.message().empty()) return;
     const int lh = f.quiz.note_font.line_height();
+    const int width = std::max(f.width() - kNoticeLeft - 10, 100);
     int y = kNoticeTop;
-    for (const std::string& line : f.test.notice.lines(f.quiz.note_font, results.message(),
-                                                  std::max(f.width() - kNoticeLeft - 10, 100))) {
+    for (const std::string& line : f.test.notice.lines(f.quiz.note_font, results.message(), width)) {
         if (y + lh > kButtonBar) break;  // the bar is full: the rest went to the warnings
         f.win.draw_image(text.render(f.quiz.note_font, line, kMessageRed), kNoticeLeft, y);
         y += lh;
