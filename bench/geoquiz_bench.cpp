@@ -32,7 +32,7 @@
 #include "loop_managers/quiz_loop_manager.hpp"
 #include "loop_managers/screen_env.hpp"
 #include "loop_managers/term_creator_manager.hpp"
-#include "loop_managers/test_mode.hpp"
+#include "loop_managers/exam_mode.hpp"
 #include "mapdata/json_io.hpp"
 #include "mapdata/map_data.hpp"
 #include "mapdata/term_lists.hpp"
@@ -501,10 +501,10 @@ private:
                 const Point m{static_cast<double>(c.x - editor.view.screen_offset[0]),
                               static_cast<double>(c.y - editor.view.screen_offset[1])};
                 editor.new_term.closed = false;
-                editor.new_term.vertices = {editor.unscale_point({m.x - 200, m.y - 120}),
-                                            editor.unscale_point({m.x + 150, m.y - 150}),
-                                            editor.unscale_point({m.x + 220, m.y + 60}),
-                                            editor.unscale_point({m.x - 40, m.y + 130})};
+                editor.new_term.vertices = {editor.view.unscale_point({m.x - 200, m.y - 120}),
+                                            editor.view.unscale_point({m.x + 150, m.y - 150}),
+                                            editor.view.unscale_point({m.x + 220, m.y + 60}),
+                                            editor.view.unscale_point({m.x - 40, m.y + 130})};
                 const Stats s = time_frames([&] { (void)editor.update(); }, [&] {
                     set_view(editor.view, scale, kPlaces[p]);
                     loop_frame_start();
@@ -589,8 +589,8 @@ private:
         ScreenEnv env{window_, input, text_, o_.maps};
         Rng rng(20240607);
         QuizLoopManager quiz(env, high_, medium_, low_, starter_items(o_.maps, high_), rng);
-        quiz.switch_modes(3);
-        const bool in_test = quiz.mode == 3;
+        quiz.switch_modes(QuizMode::Test);
+        const bool in_test = quiz.mode == QuizMode::Test;
         if (!in_test) quiz.view.screen_offset = kTestOffset;  // a set too small for a test: the hits still count
         std::printf("\nTest mode: collecting the hits of one click (map-area centre) at the densest view per level%s\n",
                     in_test ? "" : " (set too small for a test)");
@@ -614,12 +614,11 @@ private:
             set_view(quiz.view, best_scale, kPlaces[best_place]);
             const CursorPos c = view_centre_on_window(quiz.view);
             input.cursor_pos = c;
-            const Point at = quiz.cursor_on_map();
             std::vector<double> t;
             std::optional<TermRef> answer;
             for (int i = -warmup(); i < n; ++i) {
                 const auto t0 = Clock::now();
-                answer = collect_map_answer(quiz, at);
+                answer = map_answer(quiz, c);
                 const auto t1 = Clock::now();
                 if (i >= 0) t.push_back(ms_between(t0, t1));
             }

@@ -3,15 +3,11 @@
 
 #include <cstdint>
 
-#include "platform/color.hpp"
+struct QuizState;
 
-class QuizLoopManager;
-
-inline constexpr double kClickHitRadius = 10.0;        // pixels around the cursor
+inline constexpr double kClickHitRadius = 10.0;  // pixels around the cursor
 inline constexpr std::int64_t kClickFeedbackMs = 1000;
-inline constexpr Rgb kClickHitColour{50, 200, 50};
-inline constexpr Rgb kClickMissColour{200, 60, 60};
 
 // The mode-1 block of the quiz frame: the feedback of the last answer, the banner with the
 // question and the answer to a new left press.
-void run_click_mode(QuizLoopManager& quiz);
+void run_click_mode(QuizState& quiz);

@@ -4,6 +4,9 @@
 #include <stdexcept>
 
 #include "loop_managers/framed_button.hpp"
+#include "loop_managers/press_latch.hpp"
+#include "loop_managers/set_editor_layout.hpp"
+#include "loop_managers/palette.hpp"
 #include "loop_managers/text_wrap.hpp"
 #include "mapdata/storage.hpp"
 #include "platform/canvas.hpp"
@@ -15,7 +18,6 @@ constexpr Rgb kFieldFocused{150, 150, 150};
 constexpr Rgb kFieldIdle{50, 50, 50};
 constexpr Rgb kChosenHover{150, 0, 0};
 constexpr Rgb kResultHover{100, 180, 100};
-constexpr Rgb kMessageColour{200, 0, 0};
 
 Rgb kind_colour(Kind kind) {
     switch (kind) {
@@ -54,11 +56,11 @@ void CreatorLoopManager::input(const Event& event) {
     if (event.type == Event::Type::Wheel) text_offset = std::min(0, text_offset + 3 * event.wheel_y);
 }
 
-void CreatorLoopManager::change_input_goal(int i) {
-    input_active = i;
+void CreatorLoopManager::change_input_goal(InputField field) {
+    input_active = field;
     input_capture.activate();
-    if (i == 1) input_capture.input_text = name;
-    if (i == 2) input_capture.input_text = continent;
+    if (field == InputField::Name) input_capture.input_text = name;
+    if (field == InputField::Region) input_capture.input_text = continent;
 }
 
 const std::vector<CreatorLoopManager::Hit>& CreatorLoopManager::search_hits() {
@@ -85,188 +87,199 @@ const std::vector<CreatorLoopManager::Hit>& CreatorLoopManager::search_hits() {
 }
 
 bool CreatorLoopManager::save() {
+    std::string& message = refused_.message;
     if (!is_valid_set_name(name)) {
-        save_message_ = "Kvíz nebyl uložen: název nesmí obsahovat „/“ ani „\\“.";
+        message = "Kvíz nebyl uložen: název nesmí obsahovat „/“ ani „\\“.";
         return false;
     }
     try {
         save_learning_set(env_.maps_dir, name, LearningSet{continent, my_objects});
     } catch (const WriteError& e) {
-        save_message_ = std::string("Kvíz nebyl uložen. ") + e.what();
+        message = std::string("Kvíz nebyl uložen. ") + e.what();
         return false;
     } catch (const std::invalid_argument&) {
-        save_message_ = "Kvíz nebyl uložen: tento název nelze použít jako název souboru.";
+        message = "Kvíz nebyl uložen: tento název nelze použít jako název souboru.";
         return false;
     }
-    save_message_.clear();
+    message.clear();
     return true;
 }
 
-void CreatorLoopManager::draw_save_message(int x, int bottom, int width) {
-    if (save_message_.empty()) return;
-    const std::vector<std::string>& lines = message_.lines(object_font, save_message_, std::max(width, 1));
-    Canvas canvas(env_.window.surface());
-    const int lh = object_font.line_height();
-    int y = bottom - static_cast<int>(lines.size()) * lh;
-    for (const std::string& line : lines) {
-        canvas.draw_image(env_.text.render(object_font, line, kMessageColour), x, y);
-        y += lh;
-    }
-}
+struct CreatorLoopManager::Frame {
+    Canvas canvas;
+    SetEditorLayout layout;
+    int width;
+    int height;
+    CursorPos cursor;
+    bool left;
+};
 
 std::pair<bool, bool> CreatorLoopManager::update() {
     const Input& in = env_.input;
-    const bool left = in.button(MouseButton::Left);
-    const bool new_press = left && !left_was_down_;
-    left_was_down_ = left;
-    if (new_press) save_refused_this_press_ = false;
-
-    // 1. The typing into its field.
-    std::string* target = input_active == 1 ? &name : input_active == 2 ? &continent
-                        : input_active == 3 ? &object_text : nullptr;
-    if (target != nullptr) {
-        const std::string& typed =
-            input_active == 3 ? input_capture.get_text() : limited(input_capture, max_name_length);
-        // A refused save's message stays until the next edit or press.
-        if (typed != *target || new_press) save_message_.clear();
-        if (typed != *target) *target = typed;
-    } else if (new_press) {
-        save_message_.clear();
-    }
-
-    // 2. The layout and the form.
     Surface& screen = env_.window.surface();
-    Canvas canvas(screen);
-    const int W = screen.width();
-    const int H = screen.height();
-    const double p = padding;
-    int t = static_cast<int>((static_cast<double>(H) * W / 2073600.0) * 10);
-    if (t == 0) t = 1;
-    const int u = t / 3 + 1;
-    const double x1 = W / 3.0 + t + p;
-    const double x2 = W / 3.0 + t + 2 * p;
-    const double y0 = 20 + t + p;
-    const double fw = W / 3.0 - 2 * t - 2 * p;
-    const CursorPos c = in.cursor();
+    Frame f{Canvas(screen), set_editor_layout(screen.width(), screen.height(), padding), screen.width(),
+            screen.height(), in.cursor(), in.button(MouseButton::Left)};
+    refused_.watch(f.left);  // a refused save's message stays until the next edit or press
 
-    canvas.rect_outline(Rect{px(W / 3.0), 20, px(W / 3.0), H - 40}, t, kBlack);
-    auto label = [&](std::string_view text, double x, double y) {
-        canvas.draw_image(env_.text.render(font, text, kBlack), px(x), px(y));
-    };
-    const Rect name_field{px(x1), px(y0 + 50), px(fw), 50};
-    const Rect region_field{px(x1), px(y0 + 150 + 2 * p), px(fw), 50};
-    const Rect search_field{px(x1), px(y0 + 250 + 2 * p), px(fw), 50};
-    auto field = [&](const Rect& r, int number) {
-        canvas.rect_outline(r, u, input_active == number && input_capture.active ? kFieldFocused : kFieldIdle);
-    };
-    label("Název kvízu", x2, y0 + p);
-    field(name_field, 1);
-    label(name, x2, y0 + p + 50);
-    label("Oblast", x1, y0 + 100 + 2 * p);
-    field(region_field, 2);
-    label(continent, x2, y0 + 150 + 3 * p);
-    label("Pojmy", x1, y0 + 200 + 2 * p);
-    field(search_field, 3);
-    label(object_text, x2, y0 + 250 + 3 * p);
-
-    // 3. "Nový pojem".
-    {
-        const int lw = env_.text.render(font, "Nový pojem", kBlack).width();
-        const FramedButton b{Rect{px(x1), px(y0 + 310 + 2 * p), px(fw), 60}, "Nový pojem", px(W / 2.0 - lw / 2.0),
-                             px(y0 + 320 + 2 * p), u};
-        if (draw_framed_button(canvas, env_.text, font, in, b)) return {false, true};
-    }
-
-    // 4. The chosen terms; a removal is applied after the list is drawn.
-    {
-        const double row_x = 2 * W / 3.0 + t + p;
-        const int row_h = t + 4 * padding;
-        Kind remove_kind = Kind::Points;
-        const std::string* remove_name = nullptr;
-        int i = 0;
-        for (const auto& [kind, list] : my_objects.lists()) {
-            for (const std::string& term : list) {
-                const Rect row{px(row_x), t + 2 * padding + 40 * i + text_offset, px(W / 3.0), row_h};
-                const int text_y = t + 4 * padding + 40 * i + text_offset;
-                ++i;
-                if (row.contains(c.x, c.y)) {
-                    canvas.fill_rect(row, kChosenHover);
-                    canvas.draw_image(env_.text.render(object_font, term, kWhite), row.x, text_y);
-                    if (left && !clicked) {
-                        clicked = true;
-                        remove_kind = kind;
-                        remove_name = &term;
-                    }
-                } else if (text_y < H && text_y + object_font.line_height() > 0) {
-                    canvas.draw_image(env_.text.render(object_font, term, kBlack), row.x, text_y);
-                }
-            }
-        }
-        if (remove_name != nullptr) {
-            const std::string victim = *remove_name;
-            TermLists::List& list = my_objects.list(remove_kind);
-            list.erase(std::find(list.begin(), list.end(), victim));
-        }
-    }
-
-    // 5. The latch is armed again once the button is up.
-    if (!left) clicked = false;
-
-    // 6. The search results.
-    if (!object_text.empty()) {
-        const int row_w = px(W / 3.0);
-        const std::vector<Hit>& hits = search_hits();
-        const std::string* add_name = nullptr;
-        Kind add_kind = Kind::Points;
-        for (std::size_t k = 0; k < hits.size(); ++k) {
-            const auto& [kind, list] = objects_.lists()[hits[k].kind_index];
-            const std::string& term = list[hits[k].name_index];
-            const Rect row{0, static_cast<int>(40 * k), row_w, 40};
-            const bool inside = row.contains(c.x, c.y);
-            if (inside && left) {
-                add_name = &term;
-                add_kind = kind;
-            }
-            if (row.y >= H) continue;  // below the window: nothing to draw
-            canvas.fill_rect(row, inside ? kResultHover : kind_colour(kind));
-            canvas.draw_image(env_.text.render(object_font, term, kBlack), 0, row.y);
-        }
-        if (add_name != nullptr) {
-            change_input_goal(3);
-            my_objects.list(add_kind).push_back(*add_name);
-        }
-    }
-
-    // 7. "Uložit".
-    {
-        const Rect r{px(x1), px(H - t - p - 100), px(fw), 70};
-        const bool inside = r.contains(c.x, c.y);
-        canvas.rect_outline(r, u, inside ? kFieldFocused : kFieldIdle);
-        const Surface& l = env_.text.render(font, "Uložit", kBlack);
-        canvas.draw_image(l, r.x + r.w / 2 - l.width() / 2, r.y + r.h / 2 - l.height() / 2);
-        if (inside && left && !save_refused_this_press_) {
-            if (save()) return {false, false};
-            save_refused_this_press_ = true;
-        }
-        draw_save_message(r.x, r.y - padding, r.w);
-    }
-
-    // 8. "zahodit".
-    {
-        const Surface& l = env_.text.render(font, "zahodit", kBlack);
-        const FramedButton b = standard_label_button(W - l.width() - 40, H - l.height() - 20, l.width(), "zahodit");
-        if (draw_framed_button(canvas, env_.text, font, in, b)) {
-            my_objects = TermLists::empty_set_lists();
-            object_text.clear();
-            return {false, false};
-        }
-    }
-
-    // 9. A press on a field sends the typing there.
-    if (left) {
-        if (name_field.contains(c.x, c.y)) change_input_goal(1);
-        if (region_field.contains(c.x, c.y)) change_input_goal(2);
-        if (search_field.contains(c.x, c.y)) change_input_goal(3);
-    }
+    take_typing();
+    draw_form(f);
+    if (new_term_pressed(f)) return {false, true};
+    chosen_terms(f);
+    PressLatch(clicked).rearm_if_up(f.left);
+    search_results(f);
+    if (saved(f)) return {false, false};
+    if (discarded(f)) return {false, false};
+    focus_field(f);
     return {true, false};
+}
+
+// The typing into its field: the name and the region cut to their limit, the search as typed.
+void CreatorLoopManager::take_typing() {
+    std::string* target = input_active == InputField::Name     ? &name
+                          : input_active == InputField::Region ? &continent
+                          : input_active == InputField::Search ? &object_text
+                                                               : nullptr;
+    if (target == nullptr) return;
+    const std::string& typed =
+        input_active == InputField::Search ? input_capture.get_text() : limited(input_capture, max_name_length);
+    if (typed == *target) return;
+    *target = typed;
+    refused_.message.clear();
+}
+
+// The middle column: its frame, the three labels, fields and field texts.
+void CreatorLoopManager::draw_form(Frame& f) {
+    const SetEditorLayout& l = f.layout;
+    f.canvas.rect_outline(l.column, l.thickness, kBlack);
+    const auto label = [&](std::string_view text, TextSpot at) {
+        f.canvas.draw_image(env_.text.render(font, text, kBlack), at.x, at.y);
+    };
+    const auto field = [&](const Rect& r, InputField which) {
+        f.canvas.rect_outline(r, l.outline,
+                              input_active == which && input_capture.active ? kFieldFocused : kFieldIdle);
+    };
+    label("Název kvízu", l.name_label);
+    field(l.name_field, InputField::Name);
+    label(name, l.name_text);
+    label("Oblast", l.region_label);
+    field(l.region_field, InputField::Region);
+    label(continent, l.region_text);
+    label("Pojmy", l.terms_label);
+    field(l.search_field, InputField::Search);
+    label(object_text, l.search_text);
+}
+
+// "Nový pojem", unlatched: it hands over to the term editor at once.
+bool CreatorLoopManager::new_term_pressed(Frame& f) {
+    constexpr std::string_view kLabel = "Nový pojem";
+    const int lw = env_.text.render(font, kLabel, kBlack).width();
+    const FramedButton b{f.layout.new_term, kLabel, px(f.width / 2.0 - lw / 2.0), f.layout.new_term_label_y,
+                         f.layout.outline};
+    return draw_framed_button(f.canvas, env_.text, font, env_.input, b);
+}
+
+// The chosen terms in the right column; a press on a row removes that term once per press. The
+// removal is applied after the list is drawn.
+void CreatorLoopManager::chosen_terms(Frame& f) {
+    PressLatch latch(clicked);
+    Kind remove_kind = Kind::Points;
+    const std::string* remove_name = nullptr;
+    int i = 0;
+    for (const auto& [kind, list] : my_objects.lists()) {
+        for (const std::string& term : list) {
+            const Rect row = f.layout.chosen_row(i, text_offset);
+            const int text_y = f.layout.chosen_text_y(i, text_offset);
+            ++i;
+            if (row.contains(f.cursor.x, f.cursor.y)) {
+                f.canvas.fill_rect(row, kChosenHover);
+                f.canvas.draw_image(env_.text.render(object_font, term, kWhite), row.x, text_y);
+                if (latch.fires(f.left)) {
+                    remove_kind = kind;
+                    remove_name = &term;
+                }
+            } else if (text_y < f.height && text_y + object_font.line_height() > 0) {
+                f.canvas.draw_image(env_.text.render(object_font, term, kBlack), row.x, text_y);
+            }
+        }
+    }
+    if (remove_name != nullptr) {
+        const std::string victim = *remove_name;
+        TermLists::List& names = my_objects.list(remove_kind);
+        names.erase(std::find(names.begin(), names.end(), victim));
+    }
+}
+
+// The search results in the left column while a search is typed; a press on one adds it and
+// starts a new, empty search, so one press adds it once.
+void CreatorLoopManager::search_results(Frame& f) {
+    if (object_text.empty()) return;
+    const std::vector<Hit>& hits = search_hits();
+    const std::string* add_name = nullptr;
+    Kind add_kind = Kind::Points;
+    for (std::size_t k = 0; k < hits.size(); ++k) {
+        const auto& [kind, list] = objects_.lists()[hits[k].kind_index];
+        const std::string& term = list[hits[k].name_index];
+        const Rect row = f.layout.result_row(static_cast<int>(k));
+        const bool inside = row.contains(f.cursor.x, f.cursor.y);
+        if (inside && f.left) {
+            add_name = &term;
+            add_kind = kind;
+        }
+        if (row.y >= f.height) continue;  // below the window: nothing to draw
+        f.canvas.fill_rect(row, inside ? kResultHover : kind_colour(kind));
+        f.canvas.draw_image(env_.text.render(object_font, term, kBlack), 0, row.y);
+    }
+    if (add_name != nullptr) {
+        change_input_goal(InputField::Search);
+        my_objects.list(add_kind).push_back(*add_name);
+    }
+}
+
+// "Uložit": whether the set was saved. A refused save shows why above the button and is not
+// tried again during the same press.
+bool CreatorLoopManager::saved(Frame& f) {
+    const Rect& r = f.layout.save;
+    const bool inside = r.contains(f.cursor.x, f.cursor.y);
+    f.canvas.rect_outline(r, f.layout.outline, inside ? kFieldFocused : kFieldIdle);
+    const Surface& label = env_.text.render(font, "Uložit", kBlack);
+    f.canvas.draw_image(label, r.x + r.w / 2 - label.width() / 2, r.y + r.h / 2 - label.height() / 2);
+    if (inside && f.left && refused_.may_try()) {
+        if (save()) return true;
+        refused_.refused();
+    }
+    draw_save_message(f);
+    return false;
+}
+
+// "zahodit": whether the chosen terms and the search were discarded.
+bool CreatorLoopManager::discarded(Frame& f) {
+    const Surface& label = env_.text.render(font, "zahodit", kBlack);
+    const FramedButton b =
+        standard_label_button(f.width - label.width() - 40, f.height - label.height() - 20, label.width(), "zahodit");
+    if (!draw_framed_button(f.canvas, env_.text, font, env_.input, b)) return false;
+    my_objects = TermLists::empty_set_lists();
+    object_text.clear();
+    return true;
+}
+
+// A press on a field sends the typing there, in every frame it is held.
+void CreatorLoopManager::focus_field(const Frame& f) {
+    if (!f.left) return;
+    const CursorPos c = f.cursor;
+    if (f.layout.name_field.contains(c.x, c.y)) change_input_goal(InputField::Name);
+    if (f.layout.region_field.contains(c.x, c.y)) change_input_goal(InputField::Region);
+    if (f.layout.search_field.contains(c.x, c.y)) change_input_goal(InputField::Search);
+}
+
+// The refusal's lines above "Uložit", their last line ending `padding` above it.
+void CreatorLoopManager::draw_save_message(Frame& f) {
+    if (refused_.message.empty()) return;
+    const Rect& r = f.layout.save;
+    const std::vector<std::string>& lines = refused_.lines(object_font, std::max(r.w, 1));
+    const int lh = object_font.line_height();
+    int y = r.y - padding - static_cast<int>(lines.size()) * lh;
+    for (const std::string& line : lines) {
+        f.canvas.draw_image(env_.text.render(object_font, line, kMessageRed), r.x, y);
+        y += lh;
+    }
 }

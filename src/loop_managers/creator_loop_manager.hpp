@@ -7,11 +7,14 @@
 #include <vector>
 
 #include "loop_managers/input_capture.hpp"
+#include "loop_managers/refused_save.hpp"
 #include "loop_managers/screen_env.hpp"
-#include "loop_managers/text_wrap.hpp"
 #include "mapdata/term_lists.hpp"
 #include "platform/event.hpp"
 #include "platform/text.hpp"
+
+// The field that receives typing, with the numbers of the set editor's `input_active`.
+enum class InputField { None = 0, Name = 1, Region = 2, Search = 3 };
 
 class CreatorLoopManager {
 public:
@@ -24,7 +27,7 @@ public:
     TermLists my_objects = TermLists::empty_set_lists();  // the chosen terms, five kinds in set order
     std::string object_text;  // the search text
     InputCapture input_capture;
-    int input_active = 0;  // 0 none, 1 name, 2 region, 3 search
+    InputField input_active = InputField::None;
     Font& font;            // "monospace" 40
     Font& object_font;     // "monospace" 20
     int padding = 6;
@@ -37,24 +40,35 @@ public:
 
     // The wheel scrolls the chosen terms.
     void input(const Event& event);
-    // Sends typing to field i (1 name, 2 region, 3 search) and reloads the capture with its text.
-    void change_input_goal(int i);
+    // Sends typing to a field and loads the capture with its text (the search starts empty).
+    void change_input_goal(InputField field);
     // (stay, open term editor)
     std::pair<bool, bool> update();
 
     // Why the last press on "Uložit" saved nothing, as shown above the button; empty when saved
     // or after the next edit or press.
-    [[nodiscard]] const std::string& save_message() const { return save_message_; }
+    [[nodiscard]] const std::string& save_message() const { return refused_.message; }
 
 private:
     struct Hit {
         std::size_t kind_index;
         std::size_t name_index;
     };
+    struct Frame;  // what every step of a frame reads
+
+    // The steps of update(), in their order.
+    void take_typing();
+    void draw_form(Frame& f);
+    [[nodiscard]] bool new_term_pressed(Frame& f);
+    void chosen_terms(Frame& f);
+    void search_results(Frame& f);
+    [[nodiscard]] bool saved(Frame& f);
+    [[nodiscard]] bool discarded(Frame& f);
+    void focus_field(const Frame& f);
 
     bool save();
     const std::vector<Hit>& search_hits();
-    void draw_save_message(int x, int bottom, int width);
+    void draw_save_message(Frame& f);
 
     ScreenEnv& env_;
 
@@ -67,8 +81,5 @@ private:
     std::vector<Hit> hits_;
     bool hits_valid_ = false;
 
-    std::string save_message_;
-    WrappedText message_;  // save_message_ wrapped
-    bool left_was_down_ = false;
-    bool save_refused_this_press_ = false;
+    RefusedSave refused_;
 };

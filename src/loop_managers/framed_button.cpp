@@ -1,21 +1,16 @@
 #include "loop_managers/framed_button.hpp"
 
 bool draw_framed_button(Canvas& canvas, TextRenderer& text, const Font& font, const Input& input,
-                        const FramedButton& button, bool* latch_disarmed) {
+                        const FramedButton& button, PressLatch* latch) {
     canvas.fill_rect(button.rect, kButtonFill);
     canvas.draw_image(text.render(font, button.label, kBlack), button.label_x, button.label_y);
     const CursorPos c = input.cursor();
     Rgb outline = kButtonIdle;
     bool fired = false;
     if (button.rect.contains(c.x, c.y)) {
-        const bool armed = latch_disarmed == nullptr || !*latch_disarmed;
-        if (input.button(MouseButton::Left) && armed) {
-            fired = true;
-            if (latch_disarmed != nullptr) *latch_disarmed = true;
-            outline = kButtonPressed;
-        } else {
-            outline = kButtonHover;
-        }
+        const bool left = input.button(MouseButton::Left);
+        fired = latch != nullptr ? latch->fires(left) : left;
+        outline = fired ? kButtonPressed : kButtonHover;
     }
     canvas.rect_outline(button.rect, button.outline, outline);
     return fired;

@@ -18,7 +18,7 @@ bool QuizButton::draw(ScreenEnv& env, int y, int w) {
     rect = Rect{0, y, w, kMenuEntryHeight};
     const CursorPos c = env.input.cursor();
     if (rect.contains(c.x, c.y)) {
-        canvas.fill_rect(rect, kMenuHover);
+        canvas.fill_rect(rect, kMenuRed);
         if (env.input.button(MouseButton::Left)) return true;
     } else {
         // An entry wholly off the window shows nothing; only its hit test above matters.
@@ -40,7 +40,7 @@ bool NewButton::draw(ScreenEnv& env, int w) {
     const CursorPos c = env.input.cursor();
     const bool inside = rect.contains(c.x, c.y);
     if (inside) {
-        canvas.fill_rect(rect, kMenuHover);
+        canvas.fill_rect(rect, kMenuRed);
         if (env.input.button(MouseButton::Left)) return true;
     } else {
         canvas.fill_rect(rect, kWhite);

@@ -3,12 +3,12 @@
 
 #include <string>
 
+#include "loop_managers/palette.hpp"
 #include "loop_managers/screen_env.hpp"
 #include "mapdata/term_lists.hpp"
 #include "platform/rect.hpp"
 #include "platform/text.hpp"
 
-inline constexpr Rgb kMenuHover{200, 40, 40};
 // The height of one menu entry.
 inline constexpr int kMenuEntryHeight = 70;
 

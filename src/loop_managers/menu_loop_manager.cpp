@@ -3,14 +3,9 @@
 #include <algorithm>
 #include <string>
 
+#include "loop_managers/palette.hpp"
 #include "mapdata/warnings.hpp"
 #include "platform/canvas.hpp"
-
-namespace {
-
-constexpr Rgb kBarColour{200, 40, 40};
-
-}  // namespace
 
 MenuLoopManager::MenuLoopManager(ScreenEnv& env) : new_b(env.text.font("monospace", 20)), env_(env) {
     Font& font = env.text.font("monospace", 20);
@@ -22,7 +17,7 @@ MenuLoopManager::MenuLoopManager(ScreenEnv& env) : new_b(env.text.font("monospac
         maps.emplace_back(font, std::move(f.display_name), std::move(f.set.continent), std::move(f.set.items));
 }
 
-std::pair<int, std::optional<TermLists>> MenuLoopManager::update(int scroll_value) {
+std::pair<MenuChoice, std::optional<TermLists>> MenuLoopManager::update(int scroll_value) {
     Surface& screen = env_.window.surface();
     Canvas canvas(screen);
     const int h = screen.height();
@@ -36,25 +31,25 @@ std::pair<int, std::optional<TermLists>> MenuLoopManager::update(int scroll_valu
         // The offset follows the bar as the previous frame left it.
         if (m > 0) o = static_cast<int>((scroll_pos / m) * (content - v));
         scroll_pos = std::min(std::max(scroll_pos + scroll_value, 0.0), v - b);
-        canvas.fill_rect(Rect{305, static_cast<int>(scroll_pos), 20, static_cast<int>(b)}, kBarColour);
+        canvas.fill_rect(Rect{305, static_cast<int>(scroll_pos), 20, static_cast<int>(b)}, kMenuRed);
     } else {
         // No bar; a window too low for any view (v <= 0) draws none either and keeps the position.
         canvas.rect_outline(Rect{305, 0, 20, h}, 2, kWhite);
     }
-    offset_ = o;
     if (v > 0) canvas.rect_outline(Rect{300, 0, 30, v}, 4, kBlack);
 
     int y = -o;
     for (QuizButton& entry : maps) {
         if (entry.draw(env_, y, items_width)) {
             active = false;
-            return {2, entry.item_list};
+            chosen_set = entry.name;
+            return {MenuChoice::Quiz, entry.item_list};
         }
         y += button_height;
     }
     if (new_b.draw(env_, items_width)) {
         active = false;
-        return {1, std::nullopt};
+        return {MenuChoice::SetEditor, std::nullopt};
     }
-    return {0, std::nullopt};
+    return {MenuChoice::Stay, std::nullopt};
 }

@@ -2,12 +2,16 @@
 // The set menu: the list of quiz sets, the way into a quiz and into the set editor.
 
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "loop_managers/menu_buttons.hpp"
 #include "loop_managers/screen_env.hpp"
 #include "mapdata/term_lists.hpp"
+
+// What the menu hands over, with the codes of the frame loop's contract.
+enum class MenuChoice { Stay = 0, SetEditor = 1, Quiz = 2 };
 
 class MenuLoopManager {
 public:
@@ -20,14 +24,12 @@ public:
     int items_width = 300;
     double scroll_pos = 0.0;  // the scrollbar's top edge in window pixels
     bool active = true;
+    std::string chosen_set;  // the display name of the set chosen, once one is
 
-    // Draws the menu; returns (0, none) to stay, (1, none) for "Nový kvíz", (2, items) for a chosen set.
-    std::pair<int, std::optional<TermLists>> update(int scroll_value);
-
-    // The list offset used by the last update (for tests and the benchmark).
-    [[nodiscard]] int list_offset() const { return offset_; }
+    // Draws the menu; returns (Stay, none), (SetEditor, none) for "Nový kvíz" or (Quiz, the
+    // chosen set's items).
+    std::pair<MenuChoice, std::optional<TermLists>> update(int scroll_value);
 
 private:
     ScreenEnv& env_;
-    int offset_ = 0;
 };

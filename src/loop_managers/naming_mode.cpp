@@ -2,29 +2,29 @@
 
 #include <string>
 
-#include "loop_managers/quiz_loop_manager.hpp"
+#include "loop_managers/press_latch.hpp"
+#include "loop_managers/quiz_state.hpp"
+#include "loop_managers/score_box.hpp"
 #include "platform/canvas.hpp"
-#include "platform/unicode.hpp"
 
 namespace {
 
 constexpr FeatureStyle kMarkStyle{5.0, 5.0, true, 0.0, 0.0};
 
-void submit(QuizLoopManager& quiz) {
+void submit(QuizState& quiz) {
     const std::string answer = quiz.input_capture.get_text();
     quiz.input_capture.activate();
     if (!quiz.tested_place) return;  // a set without any name
     const bool right = answers_match(answer, quiz.tested_place->name);
+    ++(right ? quiz.score.right : quiz.score.wrong);
     quiz.tested_place.reset();
-    quiz.background_color = right ? kAnswerRight : kAnswerWrong;
+    quiz.background_color = right ? kRightColour : kWrongColour;
     quiz.highlight_until = quiz.now() + kNamingFeedbackMs;
 }
 
 }  // namespace
 
-bool answers_match(std::string_view answer, std::string_view name) { return answer_form(answer) == answer_form(name); }
-
-void run_naming_mode(QuizLoopManager& quiz) {
+void run_naming_mode(QuizState& quiz) {
     quiz.check_tested_place_and_draw();
 
     Canvas map(quiz.view.draw_surface);
@@ -32,8 +32,7 @@ void run_naming_mode(QuizLoopManager& quiz) {
     TextRenderer& text = quiz.env_.text;
 
     if (quiz.tested_place) {
-        if (const MapFeature* feature = quiz.find_in_high(*quiz.tested_place))
-            quiz.draw_feature(map, quiz.tested_place->kind, *feature, kNamingMarkColour, kMarkStyle);
+        quiz.marks.draw(map, *quiz.tested_place, LevelPick::High, kNamingMarkColour, kMarkStyle);
 
         // The box takes the size of the answer as rendered in the previous frame.
         const RenderedText& last = quiz.text_surface;
@@ -42,11 +41,8 @@ void run_naming_mode(QuizLoopManager& quiz) {
                              : Rect{mw / 2 - last.width / 2, 0, last.width, last.height};
         map.fill_rect(box, quiz.background_color);
 
-        const std::string& typed = quiz.input_capture.get_text();
-        const Surface& rendered = text.render(quiz.font, typed, kBlack);
-        if (quiz.text_surface.text != typed) quiz.text_surface.text = typed;
-        quiz.text_surface.width = rendered.width();
-        quiz.text_surface.height = quiz.font.line_height();
+        const Surface& rendered = text.render(quiz.font, quiz.input_capture.get_text(), kBlack);
+        quiz.text_surface = {rendered.width(), quiz.font.line_height()};
         const int x = mw / 2 - rendered.width() / 2;
         map.fill_rect(Rect{x, 0, rendered.width(), quiz.text_surface.height}, quiz.background_color);
         map.draw_image(rendered, x, 0);
@@ -58,10 +54,10 @@ void run_naming_mode(QuizLoopManager& quiz) {
     }
 
     const bool held = quiz.env_.input.key_held(Key::Return);
-    if (held && !quiz.clicked) {
-        quiz.clicked = true;
-        submit(quiz);
-    }
+    PressLatch latch(quiz.clicked);
+    if (latch.fires(held)) submit(quiz);
     if (quiz.highlight_until < quiz.now()) quiz.background_color = kAnswerBoxRest;
-    if (!held) quiz.clicked = false;
+    latch.rearm_if_up(held);
+
+    draw_score_box(quiz);
 }

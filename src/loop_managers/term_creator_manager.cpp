@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "loop_managers/framed_button.hpp"
+#include "loop_managers/press_latch.hpp"
 #include "loop_managers/text_wrap.hpp"
 #include "mapdata/storage.hpp"
 #include "mapdata/warnings.hpp"
@@ -15,7 +16,6 @@ namespace {
 constexpr double kTermEditorHighThreshold = 60.0;
 constexpr int kBarHeight = 70;
 constexpr double kCloseRadius = 10.0;
-constexpr Rgb kMessageColour{200, 0, 0};
 
 }  // namespace
 
@@ -38,43 +38,38 @@ bool Term_Creator_Manager::save_term() {
     return result.saved;
 }
 
-void Term_Creator_Manager::draw_preview(Point cursor) {
+void Term_Creator_Manager::draw_preview(CursorPos cursor) {
     const std::vector<Point>& v = new_term.vertices;
     if (v.empty()) return;
     Canvas canvas(view.draw_surface);
     if (v.size() == 1) {
-        canvas.fill_circle(view.scale_point(v.front()), 5.0, kPreviewColour);
+        marks.draw_vertex(canvas, v.front(), 5.0, kPreviewColour);
         return;
     }
-    view.scale_points(v, scaled_);
     if (new_term.closed) {
-        if (scaled_.size() >= 3)
-            canvas.fill_polygon(scaled_, kPreviewColour);
-        else
-            canvas.aa_polyline(scaled_, false, kPreviewColour);  // two vertices enclose no area
+        marks.draw_path(canvas, v, PathShape::Filled, kPreviewColour);
         return;
     }
-    if (circle_point_collision(cursor, kCloseRadius, scaled_.front())) {
-        canvas.aa_polyline(scaled_, true, kPreviewColour);
+    if (marks.near_vertex(v.front(), cursor, kCloseRadius)) {
+        marks.draw_path(canvas, v, PathShape::Closed, kPreviewColour);
         return;
     }
-    scaled_.push_back(view.scale_point(view.unscale_point(cursor)));
-    canvas.aa_polyline(scaled_, false, kPreviewColour);
+    marks.draw_path(canvas, v, PathShape::Open, kPreviewColour, view.unscale_point(marks.on_map(cursor)));
 }
 
 void Term_Creator_Manager::draw_save_message(int left, int right) {
     if (save_message_.empty()) return;
     const int width = std::max(right - left, 200);
-    const std::vector<std::string>& lines = message_.lines(message_font_, save_message_, width);
+    const std::vector<std::string>& lines = refused_.lines(message_font_, width);
     Surface& window = env_.window.surface();
     Canvas canvas(window);
     const int lh = message_font_.line_height();
     int y = 46;
     // Below the name on the bar; a long message goes on over the map on the bar's colour.
     for (const std::string& line : lines) {
-        const Surface& image = env_.text.render(message_font_, line, kMessageColour);
+        const Surface& image = env_.text.render(message_font_, line, kMessageRed);
         const int x = window.width() / 2 - image.width() / 2;
-        if (y + lh > kBarHeight) canvas.fill_rect(Rect{x - 4, y, image.width() + 8, lh}, kBarColour);
+        if (y + lh > kBarHeight) canvas.fill_rect(Rect{x - 4, y, image.width() + 8, lh}, kPanelGrey);
         canvas.draw_image(image, x, y);
         y += lh;
     }
@@ -84,45 +79,64 @@ std::pair<bool, ChangeFlags> Term_Creator_Manager::update() {
     const Input& in = env_.input;
     const bool left = in.button(MouseButton::Left);
     const bool middle = in.button(MouseButton::Middle);
-    const bool new_press = (left || middle) && !press_down_;
-    press_down_ = left || middle;
-    if (new_press) {
-        save_failed_this_press_ = false;
-        save_message_.clear();
-    }
+    refused_.watch(left || middle);  // a refused save's message stays until the next edit or press
 
     // 1. The map, with the areas drawn by users.
     draw_base_map(view, CustomAreas::Draw);
+    const CursorPos cursor = in.cursor();
+    // 2-4. Presses edit the drawing.
+    edit_drawing(cursor, left, middle);
+    // 5. The preview.
+    draw_preview(cursor);
+    // 6. The bar.
+    const Rect covered = fill_bar();
+    // 7. The typed name, centred.
+    draw_name();
+    // 8. "Potvrdit" saves the drawing.
+    const Rect confirm = confirm_button();
+    // 9. "zpět" leaves; the map surface is not placed in this frame, the bar covers its place.
+    Surface& window = env_.window.surface();
+    Canvas canvas(window);
+    constexpr std::string_view kBack = "zpět";
+    const int back_lw = env_.text.render(font, kBack, kBlack).width();
+    const int back_x = window.width() - back_lw - 40;
+    if (draw_framed_button(canvas, env_.text, font, in, standard_label_button(back_x, 10, back_lw, kBack))) {
+        canvas.fill_rect(covered, kPanelGrey);
+        return {false, changes};
+    }
+    // 10. The overlay onto the map surface, the map surface onto the window.
+    composite_overlay(view);
+    place_map_surface(view);
+    draw_save_message(confirm.x + confirm.w + 10, back_x - 10);
+    // 11. Stay.
+    return {true, changes};
+}
 
-    const CursorPos cw = in.cursor();
-    const Point c = cursor_on_map();
+// A left press on the map closes the drawing at its first vertex or adds a vertex; a middle
+// press anywhere reopens a closed drawing or takes back the last vertex. One action per press:
+// the latch is armed again once both buttons are up.
+void Term_Creator_Manager::edit_drawing(CursorPos cursor, bool left, bool middle) {
+    PressLatch latch(clicked, false);  // here true means armed
     std::vector<Point>& v = new_term.vertices;
-
-    // 2. A left press on the map closes the drawing at its first vertex or adds a vertex.
-    if (left && clicked && view.in_map_area(cw)) {
-        clicked = false;
-        if (!v.empty() && circle_point_collision(c, kCloseRadius, view.scale_point(v.front())))
+    if (latch.fires(left && view.in_map_area(cursor))) {
+        if (!v.empty() && marks.near_vertex(v.front(), cursor, kCloseRadius))
             new_term.closed = true;
         else if (!new_term.closed)
-            v.push_back(view.unscale_point(c));
+            v.push_back(view.unscale_point(marks.on_map(cursor)));
     }
-    // 3. A middle press anywhere reopens a closed drawing or takes back the last vertex.
-    if (middle && clicked && !v.empty()) {
-        clicked = false;
+    if (latch.fires(middle && !v.empty())) {
         if (new_term.closed)
             new_term.closed = false;
         else
             v.pop_back();
     }
-    // 4. The latch is armed again once both buttons are up.
-    if (!left && !middle) clicked = true;
+    latch.rearm_if_up(left || middle);
+}
 
-    // 5. The preview.
-    draw_preview(c);
-
-    // 6. The bar: the whole window. The map surface, placed at the end, covers it from y 70
-    //    down, so only what it leaves uncovered is filled now, and the rest when the map is not
-    //    placed (step 9); steps 7 to 9 draw above y 70.
+// The bar's colour over the whole window. The map surface, placed at the end of the frame, covers
+// it from y 70 down, so only what it leaves uncovered is filled; returns the covered part, which
+// is filled when the map is not placed.
+Rect Term_Creator_Manager::fill_bar() {
     Surface& window = env_.window.surface();
     Canvas canvas(window);
     const int w = window.width();
@@ -132,47 +146,39 @@ std::pair<bool, ChangeFlags> Term_Creator_Manager::update() {
     const int cx1 = std::clamp(view.screen_offset[0] + view.draw_surface.width(), cx0, w);
     const int cy1 = std::clamp(view.screen_offset[1] + view.draw_surface.height(), cy0, h);
     const Rect covered{cx0, cy0, cx1 - cx0, cy1 - cy0};
-    canvas.fill_rect(Rect{0, 0, w, covered.y}, kBarColour);
-    canvas.fill_rect(Rect{0, covered.y + covered.h, w, h - covered.y - covered.h}, kBarColour);
-    canvas.fill_rect(Rect{0, covered.y, covered.x, covered.h}, kBarColour);
-    canvas.fill_rect(Rect{covered.x + covered.w, covered.y, w - covered.x - covered.w, covered.h}, kBarColour);
+    canvas.fill_rect(Rect{0, 0, w, covered.y}, kPanelGrey);
+    canvas.fill_rect(Rect{0, covered.y + covered.h, w, h - covered.y - covered.h}, kPanelGrey);
+    canvas.fill_rect(Rect{0, covered.y, covered.x, covered.h}, kPanelGrey);
+    canvas.fill_rect(Rect{covered.x + covered.w, covered.y, w - covered.x - covered.w, covered.h}, kPanelGrey);
+    return covered;
+}
 
-    // 7. The typed name, centred.
+// The name as typed, centred at the top of the bar; an edit ends a refusal's message.
+void Term_Creator_Manager::draw_name() {
     if (input_capture.get_text() != term_name) {
         term_name = input_capture.get_text();
         save_message_.clear();
     }
+    Surface& window = env_.window.surface();
     const Surface& name_image = env_.text.render(font, term_name, kBlack);
-    canvas.draw_image(name_image, w / 2 - name_image.width() / 2, 10);
+    Canvas(window).draw_image(name_image, window.width() / 2 - name_image.width() / 2, 10);
+}
 
-    // 8. "Potvrdit" saves the drawing; a save refused by the files is not retried during the same press.
+// "Potvrdit", unlatched: a saved drawing is emptied with the name and typing resumes; a save
+// refused by the files is not tried again during the same press. Returns the button's rectangle.
+Rect Term_Creator_Manager::confirm_button() {
     constexpr std::string_view kConfirm = "Potvrdit";
     const Surface& enter_text = env_.text.render(font, kConfirm, kBlack);
     const FramedButton confirm{Rect{10, 10, enter_text.width() + 20, enter_text.height() + 10}, kConfirm, 20, 15, 4};
-    if (draw_framed_button(canvas, env_.text, font, in, confirm) && !save_failed_this_press_) {
+    Canvas canvas(env_.window.surface());
+    if (draw_framed_button(canvas, env_.text, font, env_.input, confirm) && refused_.may_try()) {
         if (save_term()) {
             new_term = Drawing{};
             term_name.clear();
             input_capture.activate();
         } else {
-            save_failed_this_press_ = true;
+            refused_.refused();
         }
     }
-
-    // 9. "zpět" leaves; the map surface is not placed in this frame.
-    constexpr std::string_view kBack = "zpět";
-    const int back_lw = env_.text.render(font, kBack, kBlack).width();
-    const int back_x = w - back_lw - 40;
-    if (draw_framed_button(canvas, env_.text, font, in, standard_label_button(back_x, 10, back_lw, kBack))) {
-        canvas.fill_rect(covered, kBarColour);
-        return {false, changes};
-    }
-
-    // 10. The overlay onto the map surface, the map surface onto the window.
-    composite_overlay(view);
-    place_map_surface(view);
-    draw_save_message(confirm.rect.x + confirm.rect.w + 10, back_x - 10);
-
-    // 11. Stay.
-    return {true, changes};
+    return confirm.rect;
 }

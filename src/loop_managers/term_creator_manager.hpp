@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "geometry/geometry.hpp"
+#include "loop_managers/palette.hpp"
 #include "loop_managers/quiz_loop_manager.hpp"
-#include "loop_managers/text_wrap.hpp"
+#include "loop_managers/refused_save.hpp"
 #include "mapdata/map_data.hpp"
 
 class Term_Creator_Manager : public QuizLoopManager {
@@ -21,7 +22,6 @@ public:
     };
 
     static constexpr Rgb kPreviewColour{0, 255, 255};
-    static constexpr Rgb kBarColour{160, 160, 170};
 
     // The levels arrive High, Medium, Low; `placeholder` is never read.
     Term_Creator_Manager(ScreenEnv& env, const MapData& high, const MapData& medium, const MapData& low,
@@ -39,20 +39,19 @@ public:
     // (the reason is in save_message(); the drawing is kept).
     bool save_term();
 
-    // Map-surface pixels -> map units.
-    [[nodiscard]] Point unscale_point(Point p) const { return view.unscale_point(p); }
-
     // Why the last "Potvrdit" saved nothing, shown on the bar; empty otherwise.
     [[nodiscard]] const std::string& save_message() const { return save_message_; }
 
 private:
-    void draw_preview(Point cursor);
+    // The steps of update().
+    void edit_drawing(CursorPos cursor, bool left, bool middle);
+    void draw_preview(CursorPos cursor);
+    Rect fill_bar();
+    void draw_name();
+    Rect confirm_button();
     void draw_save_message(int left, int right);
 
-    std::vector<Point> scaled_;  // the preview's vertices in map-surface pixels, reused
-    std::string save_message_;
-    WrappedText message_;  // save_message_ wrapped
+    RefusedSave refused_;
+    std::string& save_message_ = refused_.message;  // what save_term reports
     Font& message_font_;
-    bool press_down_ = false;          // left or middle button down in the previous frame
-    bool save_failed_this_press_ = false;
 };

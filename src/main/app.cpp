@@ -5,14 +5,15 @@
 #include "mapdata/json_io.hpp"
 #include "mapdata/warnings.hpp"
 
-App::App(ScreenEnv& env, MapData& high, MapData& medium, MapData& low, Rng rng)
-    : env_(env),
+App::App(const ScreenEnv& env, MapData& high, MapData& medium, MapData& low, Rng rng)
+    : input_(env.input),
+      env_{env.window, input_, env.text, env.maps_dir},
       map_data_h_(high),
       map_data_m_(medium),
       map_data_s_(low),
       rng_(std::move(rng)),
-      menu_(std::make_unique<MenuLoopManager>(env)),
-      creator_(std::make_unique<CreatorLoopManager>(env)) {}
+      menu_(std::make_unique<MenuLoopManager>(env_)),
+      creator_(std::make_unique<CreatorLoopManager>(env_)) {}
 
 void App::route(const Event& event) {
     if (event.type == Event::Type::Quit) running_ = false;
@@ -30,6 +31,7 @@ void App::route(const Event& event) {
 
 void App::leave_term_editor(const ChangeFlags& flags) {
     creator_->active = true;
+    hand_over();
     try {
         creator_->set_catalogue(read_catalogue(env_.maps_dir));
     } catch (const DataError& e) {
@@ -48,6 +50,7 @@ void App::leave_term_editor(const ChangeFlags& flags) {
 }
 
 bool App::frame(const std::vector<Event>& events) {
+    input_.begin_frame();
     for (const Event& e : events) route(e);
 
     env_.text.begin_frame();
@@ -55,18 +58,23 @@ bool App::frame(const std::vector<Event>& events) {
 
     if (quiz_ && quiz_->active) {
         quiz_->update();
-        if (!quiz_->active) menu_ = std::make_unique<MenuLoopManager>(env_);
+        if (!quiz_->active) {
+            menu_ = std::make_unique<MenuLoopManager>(env_);
+            hand_over();
+        }
     }
 
     if (menu_->active) {
-        auto [code, items] = menu_->update(wheel_amount_);
-        if (code == 1) {
+        auto [choice, items] = menu_->update(wheel_amount_);
+        if (choice == MenuChoice::SetEditor) {
             creator_->active = true;
             menu_->active = false;
-        } else if (code == 2) {
+            hand_over();
+        } else if (choice == MenuChoice::Quiz) {
             quiz_ = std::make_unique<QuizLoopManager>(env_, map_data_h_, map_data_m_, map_data_s_,
-                                                      std::move(items).value_or(TermLists{}), rng_);
+                                                      std::move(items).value_or(TermLists{}), rng_, menu_->chosen_set);
             menu_->active = false;
+            hand_over();
         }
     }
 
@@ -84,6 +92,7 @@ bool App::frame(const std::vector<Event>& events) {
                                                                TermLists{}, rng_);
             else
                 menu_ = std::make_unique<MenuLoopManager>(env_);
+            hand_over();
         }
     }
     return running_;

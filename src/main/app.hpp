@@ -1,6 +1,8 @@
 #pragma once
 // The frame loop's state and one frame of it: event routing, the four screen blocks in their
-// fixed order, the hand-overs between screens and the reload after term editing.
+// fixed order, the hand-overs between screens and the reload after term editing. The screens
+// read the input through HandOverInput: a press that began on one screen does not act on the
+// next.
 
 #include <memory>
 #include <random>
@@ -8,6 +10,7 @@
 
 #include "loop_managers/creator_loop_manager.hpp"
 #include "loop_managers/menu_loop_manager.hpp"
+#include "loop_managers/press_latch.hpp"
 #include "loop_managers/quiz_loop_manager.hpp"
 #include "loop_managers/screen_env.hpp"
 #include "loop_managers/term_creator_manager.hpp"
@@ -16,8 +19,11 @@
 
 class App {
 public:
-    // Constructs the menu and the set editor (which reads the catalogue; throws DataError).
-    App(ScreenEnv& env, MapData& high, MapData& medium, MapData& low, Rng rng);
+    // Constructs the menu and the set editor (which reads the catalogue; throws DataError). The
+    // screens get `env` with its input seen through the hand-overs.
+    App(const ScreenEnv& env, MapData& high, MapData& medium, MapData& low, Rng rng);
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
 
     // Runs one frame on the events that arrived since the last one. Returns false once the
     // program is to end (after this frame).
@@ -34,9 +40,12 @@ public:
 
 private:
     void route(const Event& event);
+    // Another screen becomes active: a button held now acts on it only after a release.
+    void hand_over() { input_.hand_over(); }
     void leave_term_editor(const ChangeFlags& flags);
 
-    ScreenEnv& env_;
+    HandOverInput input_;
+    ScreenEnv env_;  // the environment of every screen, with `input_`
     MapData& map_data_h_;
     MapData& map_data_m_;
     MapData& map_data_s_;

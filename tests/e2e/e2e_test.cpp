@@ -22,8 +22,10 @@
 #include "e2e/geoquiz_run.hpp"
 #include "e2e/screen_text.hpp"
 #include "geometry/geometry.hpp"
+#include "loop_managers/set_editor_layout.hpp"
 #include "mapdata/json_io.hpp"
 #include "mapdata/map_data.hpp"
+#include "mapdata/results.hpp"
 #include "mapdata/term_lists.hpp"
 #include "support/small_maps.hpp"
 #include "support/test_support.hpp"
@@ -128,33 +130,11 @@ std::size_t index_of(const std::vector<std::string>& files, const std::string& f
 
 int menu_entry_top(std::size_t index) { return 70 * static_cast<int>(index); }
 
-// The set editor's layout for a window of w x h (p = 6, t the line thickness, u the outline width).
-struct Form {
-    int t = 1;
-    int u = 1;
-    double x1 = 0, x2 = 0, y0 = 0, fw = 0;
-    int third = 0;     // W / 3: the width of the search results and of the chosen rows
-    int chosen_x = 0;  // left edge of the chosen rows
-    Rect name_field, region_field, search_field, new_term, save;
-
-    Form(int w, int h) {
-        constexpr double p = 6;
-        t = std::max(1, static_cast<int>((static_cast<double>(h) * w / 2073600.0) * 10));
-        u = t / 3 + 1;
-        x1 = w / 3.0 + t + p;
-        x2 = w / 3.0 + t + 2 * p;
-        y0 = 20 + t + p;
-        fw = w / 3.0 - 2 * t - 2 * p;
-        third = static_cast<int>(w / 3.0);
-        chosen_x = static_cast<int>(2 * w / 3.0 + t + p);
-        name_field = {int(x1), int(y0 + 50), int(fw), 50};
-        region_field = {int(x1), int(y0 + 150 + 2 * p), int(fw), 50};
-        search_field = {int(x1), int(y0 + 250 + 2 * p), int(fw), 50};
-        new_term = {int(x1), int(y0 + 310 + 2 * p), int(fw), 60};
-        save = {int(x1), int(h - t - p - 100), int(fw), 70};
-    }
-    [[nodiscard]] Rect chosen_row(int i) const { return {chosen_x, t + 12 + 40 * i, third, t + 24}; }
-    [[nodiscard]] Pixel chosen_text(int i) const { return {chosen_x, t + 24 + 40 * i}; }
+// The set editor's layout for a window of w x h, as the screen computes it (the set editor's own
+// tests check its numbers).
+struct Form : SetEditorLayout {
+    Form(int w, int h) : SetEditorLayout(set_editor_layout(w, h)) {}
+    [[nodiscard]] Pixel chosen_text(int i) const { return {chosen_x, chosen_text_y(i)}; }
     // A field's inside, within its outline.
     [[nodiscard]] static Rect inside(const Rect& r, int border) {
         return {r.x + border, r.y + border, r.w - 2 * border, r.h - 2 * border};
@@ -314,7 +294,7 @@ protected:
         return app.wait_for("the set editor (\"Název kvízu\" in the middle column) " + when, [&](const Image& image) {
             const Form f(image.width, image.height);
             // The label reaches down into the name field's outline: only the part above it is compared.
-            return text.shows(image, int(f.x2), int(f.y0 + 6), text.form_font(), "Název kvízu", kWhiteBg,
+            return text.shows(image, f.name_label.x, f.name_label.y, text.form_font(), "Název kvízu", kWhiteBg,
                               Rect{0, 0, image.width, f.name_field.y});
         });
     }
@@ -575,7 +555,9 @@ TEST_F(WindowJourney, QuizClickModeAndTestMode) {
     app->click(back.x, back.y);
     app->keep(wait_for_fixture_menu(*app), "menu_again");
     quit_from_menu(*app);
-    expect_only_changed(files_before, files_below(app->maps_dir()), {});  // the quiz writes nothing
+    // The quiz writes nothing but the results of the graded tests.
+    expect_only_changed(files_before, files_below(app->maps_dir()), {"results.json", ".geoquiz-lock"});
+    for (const TestRecord& r : read_results(app->maps_dir())) EXPECT_EQ(r.set, "Střední Evropa");
 }
 
 // Quiz: naming mode on a set of one place, "Plzeň", graded right for "plzen" typed without
@@ -635,6 +617,89 @@ TEST_F(WindowJourney, QuizNamingModeGradesAnswerWithoutDiacritics) {
     expect_only_changed(files_before, files_below(app->maps_dir()), {});
 }
 
+// Progress: click mode's score box counts from the start; a graded test shows its total and mark
+// and is kept in maps/results.json; the same set started again shows its last and best result
+// in test mode.
+TEST_F(WindowJourney, TestResultIsKeptAndShownNextTime) {
+    auto app = program("test_results");
+    const std::vector<Place> places = central_europe();
+    const std::vector<std::string> names = names_of(places);
+    const auto files_before = files_below(app->maps_dir());
+    app->start();
+    wait_for_fixture_menu(*app);
+
+    const auto open_click_mode = [&](const std::string& when) {
+        click_menu_entry(*app, "Střední Evropa");
+        return app->wait_for("the quiz in click mode " + when, [&](const Image& image) {
+            return banner(image, names) && mode_button_reads(image, "mód: klikni na");
+        });
+    };
+    const auto open_test_mode = [&](const Image& quiz, const std::string& when) {
+        const Pixel mode = mode_button(quiz);
+        app->click(mode.x, mode.y);
+        app->wait_for("naming mode", [&](const Image& image) { return mode_button_reads(image, "mód: pojmenuj"); });
+        app->click(mode.x, mode.y);
+        std::vector<std::string> rows(5);
+        const Image test = app->wait_for("test mode with five names in rows 0 to 4 " + when, [&](const Image& image) {
+            if (!mode_button_reads(image, "mód: kvíz")) return false;
+            for (int i = 0; i < 5; ++i) {
+                const auto label = row_label(image, i, names);
+                if (!label) return false;
+                rows[static_cast<std::size_t>(i)] = *label;
+            }
+            return true;
+        });
+        return std::make_pair(test, rows);
+    };
+
+    // The score box at the bottom left: 10 px from the edges, the text 6 px inside.
+    const Image quiz = open_click_mode("on the first visit");
+    const Font& font = text.quiz_font();
+    const std::string score = "správně 0 · chybně 0 · zbývá 18";
+    app->keep(app->wait_for("the score \"" + score + "\" at the bottom left", [&](const Image& image) {
+        return text.shows(image, 16, image.height - 10 - (text.height(font) + 12) + 6, font, score, kWhiteBg);
+    }), "score_box");
+
+    // Graded before any answer: 0 of 10, mark 5, between rows 4 and 5.
+    const auto [test, rows] = open_test_mode(quiz, "on the first visit");
+    const int w = test.width;
+    EXPECT_EQ(test.at(w - 370, 420), kGrey) << "no total before the grading";
+    app->click(100, 32);  // "zkontrolovat"
+    const std::string total = "0 / 10 · známka 5";
+    app->keep(app->wait_for("the total \"" + total + "\" under row 4", [&](const Image& image) {
+        return text.shows(image, w - 380, 398, font, total, kGrey);
+    }), "test_total");
+
+    const std::vector<TestRecord> records = read_results(app->maps_dir());
+    ASSERT_EQ(records.size(), 1u);
+    const TestRecord& r = records.front();
+    EXPECT_EQ(r.set, "Střední Evropa");
+    EXPECT_EQ(r.right, 0);
+    ASSERT_EQ(r.wrong.size(), 10u) << "every place of the test answered wrongly";
+    for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(r.wrong[i], rows[i]) << "in row order";
+    for (const std::string& name : r.wrong) EXPECT_EQ(std::count(names.begin(), names.end(), name), 1) << name;
+    EXPECT_EQ(r.time.size(), 19u) << r.time;  // 2024-06-07T14:03:12
+    EXPECT_EQ(r.time[10], 'T') << r.time;
+
+    // "zpět", and the same set again: its last and best result in test mode.
+    const Pixel back = back_button(test);
+    app->click(back.x, back.y);
+    wait_for_fixture_menu(*app);
+    open_test_mode(open_click_mode("on the second visit"), "on the second visit");
+    const std::string history = "naposledy 0 / 10 · nejlépe 0 / 10";
+    const Image shown = app->wait_for("\"" + history + "\" under the place of the total", [&](const Image& image) {
+        return text.shows(image, w - 380, 440, text.note_font(), history, kGrey);
+    });
+    app->keep(shown, "test_history");
+    EXPECT_EQ(shown.at(w - 370, 420), kGrey) << "no total before this test's grading";
+
+    const Pixel again_back = back_button(shown);
+    app->click(again_back.x, again_back.y);
+    wait_for_fixture_menu(*app);
+    quit_from_menu(*app);
+    expect_only_changed(files_before, files_below(app->maps_dir()), {"results.json", ".geoquiz-lock"});
+}
+
 // Set editor: a name and a region typed, three terms added through the search (one of them
 // "Plzeň"), one removed, "Uložit"; the set file is the compact form byte for byte and the next
 // menu lists the set.
@@ -651,12 +716,12 @@ TEST_F(WindowJourney, SetEditorSavesNewSet) {
     app->click(centre(f.name_field).x, centre(f.name_field).y);
     app->type("Muj kviz");
     app->wait_for("\"Muj kviz\" in the name field", [&](const Image& image) {
-        return form_shows(image, "Muj kviz", int(f.x2), int(f.y0 + 56), f.name_field, f.u);
+        return form_shows(image, "Muj kviz", f.name_text.x, f.name_text.y, f.name_field, f.outline);
     });
     app->click(centre(f.region_field).x, centre(f.region_field).y);
     app->type("Evropa");
     app->wait_for("\"Evropa\" in the region field", [&](const Image& image) {
-        return form_shows(image, "Evropa", int(f.x2), int(f.y0 + 150 + 18), f.region_field, f.u);
+        return form_shows(image, "Evropa", f.region_text.x, f.region_text.y, f.region_field, f.outline);
     });
 
     struct Term {
@@ -1007,7 +1072,7 @@ TEST_F(InstalledJourney, FirstStartSecondStartAndUpgradeKeepTheUsersSetAndTerm) 
         app->click(centre(f.name_field).x, centre(f.name_field).y);
         app->type("Moje mista");
         app->wait_for("\"Moje mista\" in the name field", [&](const Image& image) {
-            return form_shows(image, "Moje mista", int(f.x2), int(f.y0 + 56), f.name_field, f.u);
+            return form_shows(image, "Moje mista", f.name_text.x, f.name_text.y, f.name_field, f.outline);
         });
         app->click(centre(f.region_field).x, centre(f.region_field).y);
         app->type("Evropa");

@@ -11,6 +11,7 @@
 
 #include "loop_managers/creator_loop_manager.hpp"
 #include "loop_managers/menu_loop_manager.hpp"
+#include "loop_managers/set_editor_layout.hpp"
 #include "mapdata/warnings.hpp"
 #include "platform/input.hpp"
 #include "platform/text.hpp"
@@ -122,11 +123,54 @@ protected:
     CreatorLoopManager creator{env};
 };
 
+// The layout from the window size, worked out by hand: t = int(H * W / 2073600 * 10) (at least
+// 1), u = t / 3 + 1, x1 = W/3 + t + p, x2 = x1 + p, y0 = 20 + t + p, FW = W/3 - 2t - 2p, p = 6.
+TEST(SetEditorLayoutTest, FollowsTheWindowSize) {
+    struct Case {
+        int w, h;
+        int t, u;
+        Rect column, name_field, region_field, search_field, new_term, save;
+        TextSpot name_label, region_label, search_text;
+        int new_term_label_y;
+        Rect chosen_0, chosen_2_up_6, result_3;
+    };
+    const std::vector<Case> cases{
+        {1200, 800, 4, 2, {400, 20, 400, 760}, {410, 80, 380, 50}, {410, 192, 380, 50}, {410, 292, 380, 50},
+         {410, 352, 380, 60}, {410, 690, 380, 70}, {416, 36}, {410, 142}, {416, 298}, 362, {810, 16, 400, 28},
+         {810, 90, 400, 28}, {0, 120, 400, 40}},
+        {1920, 1080, 10, 4, {640, 20, 640, 1040}, {656, 86, 608, 50}, {656, 198, 608, 50}, {656, 298, 608, 50},
+         {656, 358, 608, 60}, {656, 964, 608, 70}, {662, 42}, {656, 148}, {662, 304}, 368, {1296, 22, 640, 34},
+         {1296, 96, 640, 34}, {0, 120, 640, 40}},
+        {100, 100, 1, 1, {33, 20, 33, 60}, {40, 77, 19, 50}, {40, 189, 19, 50}, {40, 289, 19, 50},
+         {40, 349, 19, 60}, {40, -7, 19, 70}, {46, 33}, {40, 139}, {46, 295}, 359, {73, 13, 33, 25},
+         {73, 87, 33, 25}, {0, 120, 33, 40}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+        const SetEditorLayout l = set_editor_layout(c.w, c.h);
+        EXPECT_EQ(l.thickness, c.t);
+        EXPECT_EQ(l.outline, c.u);
+        EXPECT_EQ(l.column, c.column);
+        EXPECT_EQ(l.name_field, c.name_field);
+        EXPECT_EQ(l.region_field, c.region_field);
+        EXPECT_EQ(l.search_field, c.search_field);
+        EXPECT_EQ(l.new_term, c.new_term);
+        EXPECT_EQ(l.save, c.save);
+        EXPECT_EQ(l.name_label, c.name_label);
+        EXPECT_EQ(l.region_label, c.region_label);
+        EXPECT_EQ(l.search_text, c.search_text);
+        EXPECT_EQ(l.new_term_label_y, c.new_term_label_y);
+        EXPECT_EQ(l.chosen_row(0), c.chosen_0);
+        EXPECT_EQ(l.chosen_row(2, -6), c.chosen_2_up_6);
+        EXPECT_EQ(l.result_row(3), c.result_3);
+    }
+}
+
 TEST_F(CreatorTest, StartsInactiveWithTheCatalogueAndFiveEmptyLists) {
     EXPECT_FALSE(creator.active);
     EXPECT_EQ(creator.objects().total(), 9u);
     EXPECT_EQ(creator.my_objects, TermLists::empty_set_lists());
-    EXPECT_EQ(creator.input_active, 0);
+    EXPECT_EQ(creator.input_active, InputField::None);
     EXPECT_EQ(frame(), std::make_pair(true, false));
 }
 
@@ -154,7 +198,7 @@ TEST_F(CreatorTest, NameAndRegionAreLimitedTo24CodePoints) {
 TEST_F(CreatorTest, ClickOnAFieldReloadsItsStoredText) {
     type_into(kNameField, "Kvíz");
     type_into(kRegionField, "Morava");
-    EXPECT_EQ(creator.input_active, 2);
+    EXPECT_EQ(creator.input_active, InputField::Region);
     type_into(kNameField, " 2");
     EXPECT_EQ(creator.name, "Kvíz 2") << "typing extends the stored name";
     EXPECT_EQ(creator.continent, "Morava");
@@ -197,7 +241,7 @@ TEST_F(CreatorTest, OneClickAddsATermOnceAndTheSearchEnds) {
     frame();
     EXPECT_EQ(chosen(Kind::Points), (TermLists::List{"Plzeň"}));
     EXPECT_EQ(creator.object_text, "");
-    EXPECT_EQ(creator.input_active, 3) << "typing goes on in the search field";
+    EXPECT_EQ(creator.input_active, InputField::Search) << "typing goes on in the search field";
     EXPECT_TRUE(result_rows().empty());
 
     add_from_search("PLZ", 0);

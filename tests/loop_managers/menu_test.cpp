@@ -36,13 +36,15 @@ protected:
             write_test_file(sets / ("s" + std::to_string(i) + ".json"), set_file("Evropa", "\"Česko\""));
     }
 
-    std::pair<int, std::optional<TermLists>> frame(MenuLoopManager& menu, int scroll = 0) {
+    std::pair<MenuChoice, std::optional<TermLists>> frame(MenuLoopManager& menu, int scroll = 0) {
         text.begin_frame();
         window.surface().fill(kWhite);
         return menu.update(scroll);
     }
 
     Rgb pixel(int x, int y) { return rgb_of(window.surface().pixel(x, y)); }
+    // The list's offset in the last frame: how far above the window's top the first entry was drawn.
+    static int list_offset(const MenuLoopManager& menu) { return menu.maps.empty() ? 0 : -menu.maps.front().rect.y; }
 
     TempDir dir;
     std::filesystem::path maps = dir / "maps";
@@ -90,10 +92,10 @@ TEST_F(MenuTest, MissingSetDirectoryListsNothingAndStillOffersTheNewSetButton) {
     EXPECT_TRUE(menu.maps.empty());
     EXPECT_FALSE(warnings.empty());
     input.cursor_pos = {100, 380};
-    EXPECT_EQ(frame(menu).first, 0);
+    EXPECT_EQ(frame(menu).first, MenuChoice::Stay);
     EXPECT_EQ(pixel(150, 395), kRed) << "the hovered new-set button";
     input.left = true;
-    EXPECT_EQ(frame(menu).first, 1);
+    EXPECT_EQ(frame(menu).first, MenuChoice::SetEditor);
     EXPECT_FALSE(menu.active);
 }
 
@@ -102,7 +104,7 @@ TEST_F(MenuTest, NoBarWhenTheListExactlyFills) {
     MenuLoopManager menu(env);
     frame(menu, 3);
     EXPECT_EQ(menu.scroll_pos, 0.0) << "no bar, the position is left untouched";
-    EXPECT_EQ(menu.list_offset(), 0);
+    EXPECT_EQ(list_offset(menu), 0);
     for (int y : {4, 10, 200, 345}) EXPECT_EQ(pixel(315, y), kWhite) << y;
     EXPECT_EQ(pixel(301, 100), kBlack) << "the bar's frame";
 }
@@ -115,12 +117,12 @@ TEST_F(MenuTest, WheelMovesTheBarAndTheListFollowsOneFrameLater) {
     EXPECT_EQ(pixel(315, 175), kWhite);
     frame(menu, 3);
     EXPECT_EQ(menu.scroll_pos, 3.0);
-    EXPECT_EQ(menu.list_offset(), 0) << "the offset comes from the position before the wheel";
+    EXPECT_EQ(list_offset(menu), 0) << "the offset comes from the position before the wheel";
     EXPECT_EQ(pixel(315, 177), kRed);
     EXPECT_EQ(pixel(315, 178), kWhite);
 
     frame(menu, 0);
-    EXPECT_EQ(menu.list_offset(), 6);
+    EXPECT_EQ(list_offset(menu), 6);
     // Entry borders now lie at y = 70k - 6.
     EXPECT_EQ(pixel(200, 64), kBlack);
     EXPECT_EQ(pixel(200, 69), kWhite);
@@ -142,14 +144,14 @@ TEST_F(MenuTest, ShrinkingTheWindowClampsWithTheOffsetFromThePreviousPosition) {
     frame(menu, 0);
     const double b = 250.0 / 700.0 * 250.0;
     EXPECT_DOUBLE_EQ(menu.scroll_pos, 250.0 - b);
-    EXPECT_GT(menu.list_offset(), 700 - 250) << "derived from 175, beyond the new range";
-    EXPECT_NEAR(menu.list_offset(), 490, 1);
+    EXPECT_GT(list_offset(menu), 700 - 250) << "derived from 175, beyond the new range";
+    EXPECT_NEAR(list_offset(menu), 490, 1);
     frame(menu, 0);
-    EXPECT_NEAR(menu.list_offset(), 450, 1) << "from the clamped position";
+    EXPECT_NEAR(list_offset(menu), 450, 1) << "from the clamped position";
 
     window.resize(800, 1000);  // the whole list fits now
     frame(menu, 0);
-    EXPECT_EQ(menu.list_offset(), 0);
+    EXPECT_EQ(list_offset(menu), 0);
     EXPECT_DOUBLE_EQ(menu.scroll_pos, 250.0 - b) << "the position persists while the list fits";
 }
 
@@ -157,15 +159,15 @@ TEST_F(MenuTest, HoverFillsTheEntryAndAPressChoosesIt) {
     write_test_file(sets / "a.json", set_file("Evropa", R"("Česko")", R"("Plzeň")"));
     MenuLoopManager menu(env);
     input.cursor_pos = {150, 40};
-    EXPECT_EQ(frame(menu).first, 0);
+    EXPECT_EQ(frame(menu).first, MenuChoice::Stay);
     EXPECT_EQ(pixel(250, 60), kRed);
     EXPECT_EQ(pixel(250, 100), kWhite) << "below the entry";
     EXPECT_EQ(pixel(299, 60), kBlack) << "the entry's outline";
     EXPECT_TRUE(menu.active);
 
     input.left = true;
-    auto [code, items] = frame(menu);
-    EXPECT_EQ(code, 2);
+    auto [choice, items] = frame(menu);
+    EXPECT_EQ(choice, MenuChoice::Quiz);
     ASSERT_TRUE(items.has_value());
     EXPECT_EQ(*items, menu.maps[0].item_list);
     EXPECT_FALSE(menu.active);
@@ -177,15 +179,15 @@ TEST_F(MenuTest, EntriesAreTestedBeforeTheNewSetButton) {
     MenuLoopManager menu(env);
     input.cursor_pos = {100, 300};
     input.left = true;
-    auto [code, items] = frame(menu);
-    EXPECT_EQ(code, 2);
+    auto [choice, items] = frame(menu);
+    EXPECT_EQ(choice, MenuChoice::Quiz);
     ASSERT_TRUE(items.has_value());
     EXPECT_EQ(*items, menu.maps[4].item_list);
 
     MenuLoopManager second(env);
     input.cursor_pos = {100, 360};  // beside the last entry's outline, below the list
     window.resize(800, 400);
-    EXPECT_EQ(frame(second).first, 1);
+    EXPECT_EQ(frame(second).first, MenuChoice::SetEditor);
 }
 
 // Windows lower than 51 pixels leave no view for the list: nothing divides by zero and the
@@ -204,12 +206,12 @@ TEST_F(MenuTest, WindowsWithoutAViewStillWork) {
         MenuLoopManager menu(env);
         input.left = false;
         input.cursor_pos = {100, c.height - 1};
-        EXPECT_EQ(frame(menu, 5).first, 0);
+        EXPECT_EQ(frame(menu, 5).first, MenuChoice::Stay);
         EXPECT_EQ(menu.scroll_pos, 0.0);
-        EXPECT_EQ(menu.list_offset(), 0);
+        EXPECT_EQ(list_offset(menu), 0);
         input.left = true;
-        const int code = frame(menu).first;
-        EXPECT_EQ(code, c.sets > 0 ? 2 : 1) << "an entry at the top takes the press before the button";
+        const MenuChoice choice = frame(menu).first;
+        EXPECT_EQ(choice, c.sets > 0 ? MenuChoice::Quiz : MenuChoice::SetEditor) << "an entry at the top takes the press before the button";
     }
 }
 

@@ -84,7 +84,7 @@ TEST_F(ClickMode, PressOnTheModeOrBackButtonIsAlsoAnAnswer) {
     open(lists({{Kind::Polygons, {"Česko", "Slovensko"}}}));
     frame();
     press(mode_button());
-    EXPECT_EQ(quiz->mode, 2);
+    EXPECT_EQ(quiz->mode, QuizMode::Naming);
     ASSERT_TRUE(quiz->previous_term);
     EXPECT_EQ(quiz->clicked_color, kRed);
     EXPECT_EQ(quiz->next_tested_terms_pool.find(Kind::Polygons)->size(), 3u);
@@ -186,14 +186,14 @@ TEST_F(ClickMode, ModeChangeLeavesTheLatchAlone) {
     std::vector<std::string> areas;
     for (int k = 1; k <= 12; ++k) areas.push_back("Oblast " + std::to_string(k));
     open(lists({{Kind::Polygons, areas}}));
-    quiz->switch_modes(3);
+    quiz->switch_modes(QuizMode::Test);
     input.left = false;
     frame();  // arms the latch in test mode
     ASSERT_FALSE(quiz->clicked);
     input.cursor_pos = {mode_button().x + 5, mode_button().y + 5};
     input.left = true;
     frame();
-    ASSERT_EQ(quiz->mode, 1);
+    ASSERT_EQ(quiz->mode, QuizMode::Click);
     EXPECT_FALSE(quiz->previous_term);
     frame();  // still down: answers in the first frame of click mode
     EXPECT_TRUE(quiz->previous_term);

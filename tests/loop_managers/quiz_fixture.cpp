@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include "platform/canvas.hpp"
+
 Point map_at(double px, double py) { return {(px - 900.0) / 7.0, -(py - 900.0) / 7.0}; }
 
 MapFeature point_at(double px, double py, std::int64_t rank, bool capital) {
@@ -64,7 +66,7 @@ TermLists lists(std::initializer_list<std::pair<Kind, std::vector<std::string>>>
     return out;
 }
 
-void QuizFixture::open(TermLists items) {
+void QuizFixture::open(TermLists items, std::optional<std::string> results_set) {
     for (int level = 0; level < 3; ++level) {
         MapData& target = level == 0 ? high : level == 1 ? medium : low;
         for (Kind kind : kAllKinds) {
@@ -77,7 +79,7 @@ void QuizFixture::open(TermLists items) {
             target.replace(kind, std::move(map));
         }
     }
-    quiz = std::make_unique<QuizLoopManager>(env, high, medium, low, std::move(items), rng);
+    quiz = std::make_unique<QuizLoopManager>(env, high, medium, low, std::move(items), rng, std::move(results_set));
 }
 
 void QuizFixture::frame(std::initializer_list<Event> events) {
@@ -121,13 +123,27 @@ const WorldFeature& QuizFixture::feature(std::string_view name, Kind kind) const
 }
 
 Rect QuizFixture::mode_button() {
-    const int lw = text.render(quiz->font, quiz->mode_names[static_cast<std::size_t>(quiz->mode - 1)], kBlack).width();
+    const int lw = text.render(quiz->font, quiz->mode_names[static_cast<std::size_t>(quiz->mode) - 1], kBlack).width();
     return {kWidth - lw - 40, kHeight - 50, lw + 20, 45};
 }
 
 Rect QuizFixture::back_button() {
     const int lw = text.render(quiz->font, "zpět", kBlack).width();
     return {kWidth - lw - 40, kHeight - 100, lw + 20, 45};
+}
+
+::testing::AssertionResult QuizFixture::shows(int x, int y, const Font& font, std::string_view s, Rgb background) {
+    const Surface& image = text.render(font, s, kBlack);
+    Surface expected(image.width(), image.height(), Surface::Kind::Opaque);
+    expected.fill(background);
+    Canvas(expected).draw_image(image, 0, 0);
+    int differing = 0;
+    for (int dy = 0; dy < expected.height(); ++dy)
+        for (int dx = 0; dx < expected.width(); ++dx)
+            differing += rgb_of(expected.pixel(dx, dy)) != pixel(x + dx, y + dy);
+    if (differing == 0) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "\"" << s << "\" not shown at (" << x << ", " << y << "): " << differing
+                                         << " pixels differ";
 }
 
 ::testing::AssertionResult near_colour(Rgb actual, Rgb expected, int tolerance) {

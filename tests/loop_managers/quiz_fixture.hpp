@@ -8,6 +8,7 @@
 
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,8 +61,9 @@ protected:
     Rng rng{20240607};
     std::unique_ptr<QuizLoopManager> quiz;
 
-    // Builds the three levels from `world` and opens a quiz screen on `items`.
-    void open(TermLists items);
+    // Builds the three levels from `world` and opens a quiz screen on `items`; with `results_set`
+    // the screen keeps its tests' results under that name in env.maps_dir.
+    void open(TermLists items, std::optional<std::string> results_set = std::nullopt);
     // One frame of the main loop: the events, the white window, the screen's update.
     void frame(std::initializer_list<Event> events = {});
     void type(std::string_view text);  // one key-down and one text event per character
@@ -75,6 +77,9 @@ protected:
     [[nodiscard]] Rect back_button();
     [[nodiscard]] Rgb pixel(int x, int y) { return rgb_of(window.surface().pixel(x, y)); }
     [[nodiscard]] Rgb pixel(Point p) { return pixel(static_cast<int>(p.x), static_cast<int>(p.y)); }
+    // Whether the window shows `s` in black with its top-left corner at (x, y) on `background`,
+    // pixel for pixel as the font renders it.
+    ::testing::AssertionResult shows(int x, int y, const Font& font, std::string_view s, Rgb background);
 };
 
 // Colours equal up to `tolerance` per channel (blending rounds).

@@ -19,9 +19,9 @@ protected:
     void open_naming(TermLists items) {
         open(std::move(items));
         frame();
-        quiz->switch_modes(2);
+        quiz->switch_modes(QuizMode::Naming);
         frame();
-        ASSERT_EQ(quiz->mode, 2);
+        ASSERT_EQ(quiz->mode, QuizMode::Naming);
         ASSERT_TRUE(quiz->input_capture.active);
     }
     // Return goes down during this frame: its key-down event first, then the held state.

@@ -21,7 +21,7 @@ std::vector<std::string> oblasts(int from, int to) {
 TEST_F(QuizScreen, StartsInClickModeWithTheAnswerLatchDisarmed) {
     input.now = 1234;
     open(lists({{Kind::Points, {"Plzeň"}}, {Kind::Polygons, {"Česko"}}}));
-    EXPECT_EQ(quiz->mode, 1);
+    EXPECT_EQ(quiz->mode, QuizMode::Click);
     EXPECT_EQ(quiz->view.screen_offset, (std::array<int, 2>{0, 0}));
     EXPECT_TRUE(quiz->clicked);
     EXPECT_FALSE(quiz->mode_clicked);
@@ -61,14 +61,14 @@ TEST_F(QuizScreen, ModeButtonAdvancesOncePerPress) {
     input.cursor_pos = {button.x + 5, button.y + 5};
     input.left = true;
     for (int i = 0; i < 5; ++i) frame();
-    EXPECT_EQ(quiz->mode, 2) << "held for five frames, one step";
+    EXPECT_EQ(quiz->mode, QuizMode::Naming) << "held for five frames, one step";
     EXPECT_TRUE(quiz->input_capture.active) << "naming mode activates the capture";
 
     input.left = false;
     frame();
     input.left = true;
     frame();
-    EXPECT_EQ(quiz->mode, 3);
+    EXPECT_EQ(quiz->mode, QuizMode::Test);
     EXPECT_EQ(quiz->view.screen_offset, (std::array<int, 2>{-400, 100}));
 
     input.left = false;
@@ -77,7 +77,7 @@ TEST_F(QuizScreen, ModeButtonAdvancesOncePerPress) {
     input.cursor_pos = {test_button.x + 5, test_button.y + 5};
     input.left = true;
     frame();
-    EXPECT_EQ(quiz->mode, 1);
+    EXPECT_EQ(quiz->mode, QuizMode::Click);
     EXPECT_EQ(quiz->view.screen_offset, (std::array<int, 2>{0, 0}));
 }
 
@@ -86,10 +86,10 @@ TEST_F(QuizScreen, QuestionCarriesOverBetweenClickAndNamingMode) {
     frame();
     ASSERT_TRUE(quiz->tested_place);
     const TermRef asked = *quiz->tested_place;
-    quiz->switch_modes(2);
+    quiz->switch_modes(QuizMode::Naming);
     frame();
     EXPECT_EQ(quiz->tested_place, asked);
-    quiz->switch_modes(1);
+    quiz->switch_modes(QuizMode::Click);
     input.now = 10;
     frame();
     EXPECT_EQ(quiz->tested_place, asked);
@@ -123,8 +123,8 @@ TEST_F(QuizScreen, TestModeNeedsTenCountedEntriesAndTenDistinctPlaces) {
         TermLists items;
         for (const auto& [kind, names] : c.items) items.list(kind) = names;
         open(std::move(items));
-        quiz->switch_modes(3);
-        EXPECT_EQ(quiz->mode, c.reaches_test_mode ? 3 : 1);
+        quiz->switch_modes(QuizMode::Test);
+        EXPECT_EQ(quiz->mode, c.reaches_test_mode ? QuizMode::Test : QuizMode::Click);
         EXPECT_EQ(quiz->view.screen_offset,
                   c.reaches_test_mode ? (std::array<int, 2>{-400, 100}) : (std::array<int, 2>{0, 0}));
         if (c.reaches_test_mode) {
@@ -140,13 +140,13 @@ TEST_F(QuizScreen, TestModeNeedsTenCountedEntriesAndTenDistinctPlaces) {
 
 TEST_F(QuizScreen, SmallSetCyclesClickNamingClick) {
     open(lists({{Kind::Polygons, oblasts(1, 9)}}));
-    std::vector<int> modes;
+    std::vector<QuizMode> modes;
     for (int i = 0; i < 3; ++i) {
         frame();
         press(mode_button());
         modes.push_back(quiz->mode);
     }
-    EXPECT_EQ(modes, (std::vector<int>{2, 1, 2}));
+    EXPECT_EQ(modes, (std::vector<QuizMode>{QuizMode::Naming, QuizMode::Click, QuizMode::Naming}));
 }
 
 TEST_F(QuizScreen, KindIsChosenBeforeTheNameInEveryPick) {
@@ -227,14 +227,14 @@ TEST_F(QuizScreen, SetWithoutAnyNameShowsAMessageAndNeverHangs) {
         press(Point{500, 500});
         EXPECT_FALSE(quiz->previous_term) << "nothing to answer";
         press(mode_button());
-        EXPECT_EQ(quiz->mode, 2);
+        EXPECT_EQ(quiz->mode, QuizMode::Naming);
         input.return_held = true;
         frame();
         input.return_held = false;
         frame();
         EXPECT_EQ(quiz->background_color, (Rgb{150, 150, 170})) << "no verdict";
         press(mode_button());
-        EXPECT_EQ(quiz->mode, 1) << "test mode is left out";
+        EXPECT_EQ(quiz->mode, QuizMode::Click) << "test mode is left out";
         press(back_button());
         EXPECT_FALSE(quiz->active);
     }
@@ -254,7 +254,7 @@ TEST_F(QuizScreen, NamesMissingFromTheHighLevelAreDroppedWithOneWarningEach) {
     EXPECT_NE(warnings[1].find("Česko"), std::string::npos) << "Česko is a land area, not a point";
     EXPECT_EQ(*quiz->items.find(Kind::Polygons), oblasts(1, 9));
     EXPECT_EQ(*quiz->items.find(Kind::Points), (std::vector<std::string>{"Plzeň"}));
-    EXPECT_EQ(quiz->counted_entries(), 10u);
+    EXPECT_TRUE(quiz->test_mode_available()) << "ten entries are left, ten places";
 
     // Every mode runs over many questions without ever meeting the dropped names.
     for (int i = 0; i < 30; ++i) {
@@ -263,15 +263,15 @@ TEST_F(QuizScreen, NamesMissingFromTheHighLevelAreDroppedWithOneWarningEach) {
         EXPECT_NE(quiz->tested_place->name, "Atlantida");
         press(kSea);
     }
-    quiz->switch_modes(2);
+    quiz->switch_modes(QuizMode::Naming);
     for (int i = 0; i < 30; ++i) {
         input.return_held = i % 2 == 0;
         frame();
         ASSERT_TRUE(quiz->tested_place || input.return_held);
     }
     input.return_held = false;
-    quiz->switch_modes(3);
-    EXPECT_EQ(quiz->mode, 3);
+    quiz->switch_modes(QuizMode::Test);
+    EXPECT_EQ(quiz->mode, QuizMode::Test);
     for (const auto& slot : quiz->test.tested_places) {
         ASSERT_TRUE(slot);
         EXPECT_NE(slot->name, "Atlantida");

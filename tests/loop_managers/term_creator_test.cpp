@@ -174,7 +174,8 @@ TEST_F(TermEditorTest, StartsWithAnEmptyDrawingTypingAndAnArmedLatch) {
     EXPECT_TRUE(editor->input_capture.active);
     EXPECT_EQ(editor->changes, ChangeFlags::none());
 
-    // A press still held from "Nový pojem" places the first vertex in the first frame.
+    // The latch starts armed: a press in the first frame places the first vertex. (A press still
+    // held from "Nový pojem" never reaches the editor: the frame loop holds it back.)
     input.cursor_pos = at_map(1, -2);
     input.left = true;
     frame();

@@ -71,9 +71,12 @@ protected:
     ManualInput input;
     FramedButton button{Rect{10, 10, 100, 45}, "ok", 20, 15, 4};
 
-    bool frame(bool* latch) {
+    // One drawing, guarded by the latch field `disarmed` (true = disarmed), or by none.
+    bool frame(bool* disarmed) {
         Canvas canvas(window.surface());
-        return draw_framed_button(canvas, text, font, input, button, latch);
+        if (disarmed == nullptr) return draw_framed_button(canvas, text, font, input, button);
+        PressLatch latch(*disarmed);
+        return draw_framed_button(canvas, text, font, input, button, &latch);
     }
     Rgb outline() const { return rgb_of(const_cast<OffscreenWindow&>(window).surface().pixel(11, 30)); }
 };
@@ -123,6 +126,67 @@ TEST_F(FramedButtonTest, DragOntoAnArmedButtonFires) {
     EXPECT_FALSE(frame(&disarmed));
     input.cursor_pos = {50, 30};
     EXPECT_TRUE(frame(&disarmed)) << "only an action disarms a latch";
+}
+
+// A latch in either sense of its field fires once per press and is armed again only by a release.
+TEST(PressLatchTest, FiresOncePerPressInBothSenses) {
+    for (const bool disarmed_value : {true, false}) {
+        SCOPED_TRACE(disarmed_value ? "true = disarmed" : "true = armed");
+        bool field = !disarmed_value;  // armed
+        PressLatch latch(field, disarmed_value);
+        EXPECT_FALSE(latch.fires(false)) << "nothing without a press";
+        EXPECT_TRUE(latch.armed());
+        EXPECT_TRUE(latch.fires(true));
+        EXPECT_EQ(field, disarmed_value) << "firing disarms the field";
+        EXPECT_FALSE(latch.fires(true)) << "held: no second time";
+        latch.rearm_if_up(true);
+        EXPECT_FALSE(latch.fires(true)) << "still held: still disarmed";
+        latch.rearm_if_up(false);
+        EXPECT_EQ(field, !disarmed_value);
+        EXPECT_TRUE(latch.fires(true)) << "a new press after the release";
+    }
+}
+
+// A button held when a screen takes over reads as up until it has been released; the others,
+// the cursor, the keys and the clock are the underlying input's.
+TEST(HandOverInputTest, HoldsBackAPressUntilItsRelease) {
+    ManualInput raw;
+    HandOverInput input(raw);
+    raw.left = true;
+    raw.cursor_pos = {12, 34};
+    raw.return_held = true;
+    raw.now = 99;
+    input.begin_frame();
+    EXPECT_TRUE(input.button(MouseButton::Left)) << "no hand-over yet";
+
+    input.hand_over();
+    EXPECT_FALSE(input.button(MouseButton::Left)) << "held back at once, in the frame of the hand-over";
+    EXPECT_EQ(input.cursor(), (CursorPos{12, 34}));
+    EXPECT_TRUE(input.key_held(Key::Return)) << "keys are not held back";
+    EXPECT_EQ(input.ticks(), 99u);
+
+    raw.middle = true;  // pressed after the hand-over
+    input.begin_frame();
+    EXPECT_FALSE(input.button(MouseButton::Left)) << "still held: still used";
+    EXPECT_TRUE(input.button(MouseButton::Middle)) << "a press begun on the new screen counts";
+
+    raw.left = false;
+    input.begin_frame();
+    EXPECT_FALSE(input.button(MouseButton::Left));
+    raw.left = true;
+    input.begin_frame();
+    EXPECT_TRUE(input.button(MouseButton::Left)) << "the next press after the release counts";
+
+    raw.left = raw.middle = false;
+    raw.right = true;
+    input.hand_over();
+    EXPECT_FALSE(input.button(MouseButton::Right)) << "every button is held back";
+    input.begin_frame();
+    EXPECT_FALSE(input.button(MouseButton::Right));
+    raw.right = false;
+    input.begin_frame();
+    raw.right = true;
+    EXPECT_TRUE(input.button(MouseButton::Right)) << "pressed again within the frame after the release";
 }
 
 TEST(StandardLabelButton, Geometry) {

@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "loop_managers/set_editor_layout.hpp"
 #include "main/app.hpp"
 #include "mapdata/json_io.hpp"
 #include "platform/input.hpp"
@@ -42,10 +43,10 @@ protected:
     // The quiz's "zpět" and the term editor's "zpět", both 20 px from the right edge.
     CursorPos quiz_back() { return {kW - 30 - label_width("Arial", 30, "zpět") / 2, kH - 100 + 20}; }
     CursorPos editor_back() { return {kW - 30 - label_width("Arial", 30, "zpět") / 2, 30}; }
-    // The set editor's "Nový pojem": x from W/3, y from the thickness t.
-    CursorPos new_term_button() {
-        const int t = std::max(1, static_cast<int>(static_cast<double>(kH) * kW / 2073600.0 * 10));
-        return {kW / 2, 20 + t + 6 + 310 + 12 + 30};
+    // The middle of the set editor's "Nový pojem".
+    static CursorPos new_term_button() {
+        const Rect r = set_editor_layout(kW, kH).new_term;
+        return {r.x + r.w / 2, r.y + r.h / 2};
     }
 
     // Menu -> "Nový kvíz" -> set editor -> "Nový pojem", ending with the press still held.
@@ -165,6 +166,49 @@ TEST_F(HandoverTest, LeavingTheTermEditorWithoutSavingReadsNoMapFile) {
     app().frame({});
     EXPECT_TRUE(app().creator().active);
     EXPECT_EQ(high.kind_map(Kind::Points), points_before);
+}
+
+// A press that began on one screen acts on no other: leaving the term editor with "zpět" where
+// the set editor's first chosen term lies removes nothing, however long the press is held; the
+// next press there does.
+TEST_F(HandoverTest, PressCarriedOutOfTheTermEditorRemovesNoChosenTerm) {
+    app().creator().my_objects.list(Kind::Points) = {"Plzeň", "Praha"};
+    open_term_editor();
+    release();
+    app().frame({});
+    ASSERT_TRUE(app().term_editor()->active);
+
+    // The term editor's "zpět" lies on the set editor's first chosen row.
+    const CursorPos back = editor_back();
+    ASSERT_TRUE(set_editor_layout(kW, kH).chosen_row(0).contains(back.x, back.y));
+    press(back.x, back.y);
+    app().frame({});
+    ASSERT_TRUE(app().creator().active);
+    for (int i = 0; i < 3; ++i) app().frame({});
+    EXPECT_EQ(*app().creator().my_objects.find(Kind::Points), (TermLists::List{"Plzeň", "Praha"}));
+
+    release();
+    app().frame({});
+    press(back.x, back.y);
+    app().frame({});
+    EXPECT_EQ(*app().creator().my_objects.find(Kind::Points), (TermLists::List{"Praha"}))
+        << "a press begun in the set editor removes the row";
+}
+
+// The press on "Nový pojem", still held when the term editor draws its first frame, places no
+// vertex there; a new press does.
+TEST_F(HandoverTest, PressOnNewTermPlacesNoVertexInTheTermEditor) {
+    open_term_editor();
+    ASSERT_NE(app().term_editor(), nullptr);
+    for (int i = 0; i < 3; ++i) app().frame({});
+    EXPECT_TRUE(app().term_editor()->new_term.vertices.empty());
+
+    release();
+    app().frame({});
+    const CursorPos at = new_term_button();
+    press(at.x, at.y);
+    app().frame({});
+    EXPECT_EQ(app().term_editor()->new_term.vertices.size(), 1u);
 }
 
 }  // namespace

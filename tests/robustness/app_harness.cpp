@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "loop_managers/set_editor_layout.hpp"
 #include "mapdata/map_data.hpp"
 #include "mapdata/storage.hpp"
 
@@ -56,10 +57,6 @@ int AppHarness::label_width(std::string_view family, int size, std::string_view 
     return text.render(text.font(family, size), label, kBlack).width();
 }
 
-int AppHarness::editor_thickness() {
-    const int t = static_cast<int>(static_cast<double>(height()) * width() / 2073600.0 * 10);
-    return std::max(t, 1);
-}
 
 CursorPos AppHarness::menu_entry(int index) const { return {100, 70 * index + 35}; }
 
@@ -71,36 +68,27 @@ CursorPos AppHarness::quiz_back() { return {width() - 30 - label_width("Arial", 
 
 CursorPos AppHarness::quiz_mode() {
     const QuizLoopManager* quiz = app().quiz();
-    const std::string_view label = quiz != nullptr ? quiz->mode_names[static_cast<std::size_t>(quiz->mode - 1)]
+    const std::string_view label = quiz != nullptr ? quiz->mode_names[static_cast<std::size_t>(quiz->mode) - 1]
                                                    : std::string_view("mód: klikni na");
     return {width() - 30 - label_width("Arial", 30, label) / 2, height() - 28};
 }
 
-// The set editor's form: x from W/3 + t + 6, y from 20 + t + 6.
-CursorPos AppHarness::editor_name_field() {
-    const int t = editor_thickness();
-    return {width() / 2, 20 + t + 6 + 75};
-}
+// The set editor's form, from its layout: the middle of each field and button.
+namespace {
 
-CursorPos AppHarness::editor_region_field() {
-    const int t = editor_thickness();
-    return {width() / 2, 20 + t + 6 + 150 + 12 + 25};
-}
+CursorPos middle_of(const Rect& r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
 
-CursorPos AppHarness::editor_search_field() {
-    const int t = editor_thickness();
-    return {width() / 2, 20 + t + 6 + 250 + 12 + 25};
-}
+}  // namespace
 
-CursorPos AppHarness::editor_new_term() {
-    const int t = editor_thickness();
-    return {width() / 2, 20 + t + 6 + 310 + 12 + 30};
-}
+CursorPos AppHarness::editor_name_field() { return middle_of(set_editor_layout(width(), height()).name_field); }
 
-CursorPos AppHarness::editor_save() {
-    const int t = editor_thickness();
-    return {width() / 2, height() - t - 6 - 100 + 35};
-}
+CursorPos AppHarness::editor_region_field() { return middle_of(set_editor_layout(width(), height()).region_field); }
+
+CursorPos AppHarness::editor_search_field() { return middle_of(set_editor_layout(width(), height()).search_field); }
+
+CursorPos AppHarness::editor_new_term() { return middle_of(set_editor_layout(width(), height()).new_term); }
+
+CursorPos AppHarness::editor_save() { return middle_of(set_editor_layout(width(), height()).save); }
 
 CursorPos AppHarness::editor_discard() {
     const int w = label_width("monospace", 40, "zahodit");

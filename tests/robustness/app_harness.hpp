@@ -58,7 +58,6 @@ public:
 
 private:
     int label_width(std::string_view family, int size, std::string_view label);
-    int editor_thickness();
 
     std::optional<App> app_;
     std::vector<Event> pending_;

@@ -393,7 +393,7 @@ std::set<std::pair<Kind, std::string>> answer_for_a_while(AppHarness& h, int fra
         CursorPos at{37 + (131 * f) % (h.width() - 74), 29 + (83 * f) % (bottom - 29)};
         // Every third press goes to the first vertex of the asked place, where there is one.
         if (f % 3 == 0 && quiz.tested_place) {
-            if (const MapFeature* feature = quiz.find_in_high(*quiz.tested_place)) {
+            if (const MapFeature* feature = quiz.marks.find(*quiz.tested_place)) {
                 Point p = feature->point;
                 if (quiz.tested_place->kind != Kind::Points && !feature->geometry.empty() &&
                     !feature->geometry.front().points.empty())
@@ -463,7 +463,7 @@ TEST_F(ScreenFaults, FeaturesTooShortToDrawGoThroughEveryMode) {
     ASSERT_EQ(h().screen(), Screen::Quiz);
     ASSERT_TRUE(h().app().quiz()->test_mode_available());
     for (int mode = 1; mode <= 3; ++mode) {
-        ASSERT_EQ(h().app().quiz()->mode, mode);
+        ASSERT_EQ(static_cast<int>(h().app().quiz()->mode), mode);
         const auto asked = answer_for_a_while(h(), 400);
         if (mode < 3) {
             for (const char* name : {"Balaton", "Vltava", "Moje oblast", "Bod"})
@@ -505,7 +505,7 @@ TEST_F(ScreenFaults, CoordinatesAtTheLoadersLimitGoThroughEveryMode) {
     h().click(h().menu_entry(entry));
     ASSERT_EQ(h().screen(), Screen::Quiz);
     for (int mode = 1; mode <= 3; ++mode) {
-        ASSERT_EQ(h().app().quiz()->mode, mode);
+        ASSERT_EQ(static_cast<int>(h().app().quiz()->mode), mode);
         answer_for_a_while(h(), 150);
         h().click(h().quiz_mode());
     }

@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "mapdata/json_io.hpp"
+#include "mapdata/results.hpp"
 #include "mapdata/storage.hpp"
 #include "mapdata/term_lists.hpp"
 #include "robustness/app_harness.hpp"
@@ -83,6 +84,16 @@ protected:
         const TreeSnapshot after = snapshot_tree(dir.path());
         EXPECT_EQ(before, after) << tree_difference(before, after);
     }
+    // The same, but for the results file that the graded tests of the walk add: it is new and
+    // holds results.
+    void expect_tree_unchanged_but_new_results() {
+        TreeSnapshot after = snapshot_tree(dir.path());
+        if (after.erase("maps/results.json") != 0) {
+            EXPECT_EQ(before.count("maps/results.json"), 0u) << "an existing results file was changed";
+            EXPECT_NO_THROW(read_results(maps)) << "the results file holds results";
+        }
+        EXPECT_EQ(before, after) << tree_difference(before, after);
+    }
 
     static void expect_fragments(const std::string& text, const StartCase& c) {
         for (const std::string& fragment : c.message)
@@ -120,7 +131,7 @@ TEST_P(StartUpInProcess, GivesTheMessageAndChangesNothing) {
             EXPECT_EQ(warnings.text(), "");
         }
     }
-    expect_tree_unchanged();
+    expect_tree_unchanged_but_new_results();
 }
 
 INSTANTIATE_TEST_SUITE_P(BadInput, StartUpInProcess, ::testing::ValuesIn(start_cases()), name_of);

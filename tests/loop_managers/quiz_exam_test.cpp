@@ -1,4 +1,4 @@
-// Test mode: picking a test, the answer panel, answering on the map and by typing, grading,
+// Test mode (the exam): picking a test, the answer panel, answering on the map and by typing, grading,
 // "znovu" and what carries over between tests.
 
 #include <algorithm>
@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "loop_managers/exam_mode.hpp"
 #include "mapview/map_drawing.hpp"
 #include "quiz_fixture.hpp"
 
@@ -26,13 +27,18 @@ protected:
     void open_test(TermLists items) {
         open(std::move(items));
         frame();
-        quiz->switch_modes(3);
+        quiz->switch_modes(QuizMode::Test);
         frame();  // the left button is up: arms the latch
-        ASSERT_EQ(quiz->mode, 3);
+        ASSERT_EQ(quiz->mode, QuizMode::Test);
     }
     void open_test() { open_test(whole_world()); }
-    [[nodiscard]] int top(int row) const { return quiz->test.row_top(row); }
-    [[nodiscard]] Rect row(int i) const { return TestPanel::row_rect(kWidth, top(i)); }
+    // The tops of the rows: 60 px apart, rows 5-9 another 100 px lower.
+    [[nodiscard]] static int top(int row) {
+        constexpr int kTops[kTestRows] = {100, 160, 220, 280, 340, 500, 560, 620, 680, 740};
+        return kTops[row];
+    }
+    // A row: 300 x 50, from 380 px left of the window's right edge.
+    [[nodiscard]] static Rect row(int i) { return {kWidth - 380, top(i), 300, 50}; }
     void select(int i) { press(row(i)); }
     // A press on the map at a map-surface pixel.
     void click_map(Point map_pixel) { press(on_window(map_pixel)); }
@@ -54,7 +60,7 @@ TEST_F(TestMode, FillQuizPicksTenDistinctPlacesAndOldOnesOnlyMoveDown) {
     const TermLists& items = quiz->items;
     for (int round = 0; round < 300; ++round) {
         const auto before = quiz->test.tested_places;
-        quiz->fill_quiz();
+        fill_quiz(*quiz);
         const auto& after = quiz->test.tested_places;
         ASSERT_EQ(places().size(), 10u);
         for (int i = 0; i < kTestRows; ++i) {
@@ -255,7 +261,7 @@ TEST_F(TestMode, AgainClearsAnswersAndSquaresButKeepsTheSelectedRow) {
     ASSERT_NE(square(0), kPanel);
 
     again_button();
-    EXPECT_EQ(quiz->mode, 3);
+    EXPECT_EQ(quiz->mode, QuizMode::Test);
     EXPECT_EQ(quiz->view.screen_offset, (std::array<int, 2>{-400, 100}));
     EXPECT_EQ(quiz->test.selected_place, 7);
     for (int i = 0; i < kTestRows; ++i) EXPECT_EQ(square(i), kPanel) << "row " << i;
@@ -281,11 +287,11 @@ TEST_F(TestMode, AnswersCarryOverWhenTestModeIsEnteredAgain) {
     ASSERT_NE(square(0), kPanel);
 
     press(mode_button());
-    ASSERT_EQ(quiz->mode, 1);
+    ASSERT_EQ(quiz->mode, QuizMode::Click);
     EXPECT_EQ(pixel(kWidth - 35, top(0) + 25), kSeaColour) << "the squares went with test mode";
     press(mode_button());
     press(mode_button());
-    ASSERT_EQ(quiz->mode, 3);
+    ASSERT_EQ(quiz->mode, QuizMode::Test);
     frame();
     EXPECT_EQ(*quiz->test.place_answer(0), (TermRef{Kind::Polygons, "Česko"}));
     EXPECT_EQ(quiz->test.answered_places[5], TestAnswer{std::string("Lipno")});
