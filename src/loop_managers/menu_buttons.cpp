@@ -12,12 +12,12 @@ QuizButton::QuizButton(Font& font, std::string name, std::string continent, Term
       font(font),
       info_(this->continent + "     počet: " + std::to_string(item_length)) {}
 
-bool QuizButton::draw(ScreenEnv& env, int y, int w) {
+bool QuizButton::draw(ScreenEnv& env, int y, int w, int covered_from) {
     Surface& screen = env.window.surface();
     Canvas canvas(screen);
     rect = Rect{0, y, w, kMenuEntryHeight};
     const CursorPos c = env.input.cursor();
-    if (rect.contains(c.x, c.y)) {
+    if (rect.contains(c.x, c.y) && c.y < covered_from) {
         canvas.fill_rect(rect, kMenuRed);
         if (env.input.button(MouseButton::Left)) return true;
     } else {

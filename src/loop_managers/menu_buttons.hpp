@@ -26,8 +26,9 @@ public:
     Rect rect{0, 0, 0, kMenuEntryHeight};
 
     // Draws the entry with its top at `y` and width `w` on the window; returns whether the left
-    // button is down over it (then nothing more is drawn).
-    bool draw(ScreenEnv& env, int y, int w);
+    // button is down over it (then nothing more is drawn). The cursor at or below `covered_from`
+    // lies on what is drawn over the list ("Nový kvíz"), so there it is not over the entry.
+    bool draw(ScreenEnv& env, int y, int w, int covered_from);
 
     // The second line: region, "     počet: " and the count.
     [[nodiscard]] const std::string& info_line() const { return info_; }

@@ -38,9 +38,11 @@ std::pair<MenuChoice, std::optional<TermLists>> MenuLoopManager::update(int scro
     }
     if (v > 0) canvas.rect_outline(Rect{300, 0, 30, v}, 4, kBlack);
 
+    // An entry lying under "Nový kvíz" takes no press there: a click on the button opens the
+    // set editor, whatever the list's offset.
     int y = -o;
     for (QuizButton& entry : maps) {
-        if (entry.draw(env_, y, items_width)) {
+        if (entry.draw(env_, y, items_width, v)) {
             active = false;
             chosen_set = entry.name;
             return {MenuChoice::Quiz, entry.item_list};

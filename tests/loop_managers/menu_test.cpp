@@ -173,16 +173,29 @@ TEST_F(MenuTest, HoverFillsTheEntryAndAPressChoosesIt) {
     EXPECT_FALSE(menu.active);
 }
 
-TEST_F(MenuTest, EntriesAreTestedBeforeTheNewSetButton) {
+// "Nový kvíz" is drawn over the bottom of the list: there a press opens the set editor and the entry
+// beneath does not take it; above the button the entry takes it as before.
+TEST_F(MenuTest, TheNewSetButtonTakesPressesOverTheListBeneathIt) {
     write_sets(5);
     window.resize(800, 330);  // V = 280: the fifth entry (280..350) lies under the new-set button
-    MenuLoopManager menu(env);
-    input.cursor_pos = {100, 300};
-    input.left = true;
-    auto [choice, items] = frame(menu);
-    EXPECT_EQ(choice, MenuChoice::Quiz);
-    ASSERT_TRUE(items.has_value());
-    EXPECT_EQ(*items, menu.maps[4].item_list);
+    struct Case {
+        int y;
+        MenuChoice choice;
+        int entry;  // the entry whose items come back, -1 for none
+    };
+    for (const Case c : {Case{300, MenuChoice::SetEditor, -1}, Case{280, MenuChoice::SetEditor, -1},
+                         Case{279, MenuChoice::Quiz, 3}, Case{215, MenuChoice::Quiz, 3}}) {
+        SCOPED_TRACE(testing::Message() << "cursor at y " << c.y);
+        MenuLoopManager menu(env);
+        input.cursor_pos = {100, c.y};
+        input.left = false;
+        EXPECT_EQ(frame(menu).first, MenuChoice::Stay);
+        input.left = true;
+        auto [choice, items] = frame(menu);
+        EXPECT_EQ(choice, c.choice);
+        EXPECT_EQ(items.has_value(), c.entry >= 0);
+        if (c.entry >= 0 && items) EXPECT_EQ(*items, menu.maps[static_cast<std::size_t>(c.entry)].item_list);
+    }
 
     MenuLoopManager second(env);
     input.cursor_pos = {100, 360};  // beside the last entry's outline, below the list
@@ -211,7 +224,7 @@ TEST_F(MenuTest, WindowsWithoutAViewStillWork) {
         EXPECT_EQ(list_offset(menu), 0);
         input.left = true;
         const MenuChoice choice = frame(menu).first;
-        EXPECT_EQ(choice, c.sets > 0 ? MenuChoice::Quiz : MenuChoice::SetEditor) << "an entry at the top takes the press before the button";
+        EXPECT_EQ(choice, MenuChoice::SetEditor) << "the new-set button covers the whole window";
     }
 }
 
