@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <unordered_map>
 
 #include "map_builder/antimeridian.hpp"
 #include "map_builder/curated.hpp"
 #include "map_builder/shapes.hpp"
+#include "map_builder/themes.hpp"
 
 namespace {
 
@@ -117,9 +119,11 @@ std::vector<CountryAcc> assemble_countries(const TopoJson& topo, const CountryNa
             continue;
         }
         auto [it, added] = index.emplace(name, out.size());
+        facts.name = name;
         if (added) {
-            facts.name = name;
             out.push_back({name, facts, {}, 0.0});
+        } else if (out[it->second].facts.alpha2.empty() && !facts.alpha2.empty()) {
+            out[it->second].facts = facts;  // a fragment came first: the state's own facts win
         }
         auto& target = out[it->second].parts;
         for (auto& p : parts) target.push_back(std::move(p));
@@ -284,7 +288,20 @@ std::vector<ShapeRecord> river_records(const std::vector<ShapeRecord>& records,
     return out;
 }
 
+std::vector<GeometryPart> level_parts(const std::vector<std::vector<Point>>& source, double tolerance, bool lines) {
+    PartMaker maker;
+    std::vector<GeometryPart> parts;
+    for (const auto& part : source)
+        if (!part.empty()) maker.add_simplified(parts, part, tolerance, lines);
+    if (parts.empty() && tolerance > 0)
+        for (const auto& part : source)
+            if (!part.empty()) maker.add(parts, part, lines);
+    return parts;
+}
+
 bool is_national_capital(const PlaceRecord& place) {
+    for (const CapitalFix& fix : capital_fixes())
+        if (fix.source_name == place.name && fix.iso_a2 == place.iso_a2) return fix.capital;
     if (place.featurecla != "Admin-0 capital") return false;
     for (const CuratedPlace& p : not_capitals())
         if (p.source_name == place.name && p.iso_a2 == place.iso_a2) return false;
@@ -403,6 +420,123 @@ std::vector<std::string> place_names(const std::vector<PlaceRecord>& places, con
     return out;
 }
 
+namespace {
+
+// Natural Earth lists some places twice ("Bandar Lampung"): of places of one name and country
+// within a quarter of a degree, the first of the highest rank stays.
+std::vector<PlaceRecord> dedupe_places(std::vector<PlaceRecord> places) {
+    constexpr double kSamePlace = 0.25;  // degrees
+    std::unordered_map<std::string, std::vector<std::size_t>> groups;
+    for (std::size_t i = 0; i < places.size(); ++i) groups[place_key(fold_ascii(places[i].name), places[i].adm0_a3)].push_back(i);
+    std::vector<char> dropped(places.size(), 0);
+    for (const auto& [key, members] : groups)
+        for (std::size_t a = 0; a < members.size(); ++a)
+            for (std::size_t b = a + 1; b < members.size(); ++b) {
+                const std::size_t i = members[a];
+                const std::size_t j = members[b];
+                if (dropped[i] || dropped[j] || distance2(places[i].at, places[j].at) > kSamePlace * kSamePlace) continue;
+                dropped[places[j].rank_max > places[i].rank_max ? i : j] = 1;
+            }
+    std::vector<PlaceRecord> out;
+    for (std::size_t i = 0; i < places.size(); ++i)
+        if (!dropped[i]) out.push_back(std::move(places[i]));
+    return out;
+}
+
+double shape_area(const NamedShape& s) {
+    double area = 0.0;
+    for (const GeometryPart& p : s.parts) area += ring_area(p.points);
+    return area;
+}
+
+double shape_length(const NamedShape& s) {
+    double length = 0.0;
+    for (const GeometryPart& p : s.parts)
+        for (std::size_t i = 1; i < p.points.size(); ++i) {
+            const Point a = p.points[i - 1];
+            const Point b = p.points[i];
+            const double dx = (b.x - a.x) * std::cos((a.y + b.y) * (std::numbers::pi / 360.0));
+            length += std::hypot(dx, b.y - a.y);
+        }
+    return length;
+}
+
+// Sorts `items` by `weight` (larger first, stable) and the lower levels' lists like it.
+template <class T>
+void order_levels(World& world, std::vector<T> LevelMaps::*member, const std::function<double(const T&)>& weight) {
+    std::vector<T>& high = world.levels[kHigh].*member;
+    std::vector<std::pair<double, std::size_t>> keyed;
+    for (std::size_t i = 0; i < high.size(); ++i) keyed.emplace_back(-weight(high[i]), i);
+    std::stable_sort(keyed.begin(), keyed.end());
+    std::vector<T> sorted;
+    sorted.reserve(high.size());
+    for (const auto& k : keyed) sorted.push_back(std::move(high[k.second]));
+    high = std::move(sorted);
+    const auto order = order_of(high);
+    for (int level = kMedium; level <= kLow; ++level) {
+        std::vector<T>& lower = world.levels[level].*member;
+        std::stable_sort(lower.begin(), lower.end(), [&](const T& a, const T& b) {
+            auto ia = order.find(a.name);
+            auto ib = order.find(b.name);
+            return (ia == order.end() ? order.size() : ia->second) < (ib == order.end() ? order.size() : ib->second);
+        });
+    }
+}
+
+// Every list in the order the set editor's search should show it: areas and lakes by size, rivers by
+// length, places by rank and population, Czech ones ahead of foreign ones of the same rank.
+void order_by_prominence(World& world) {
+    std::unordered_map<std::string, const PlaceFacts*> facts;
+    for (const PlaceFacts& p : world.places) facts.emplace(p.name, &p);
+    order_levels<NamedShape>(world, &LevelMaps::polygons, shape_area);
+    order_levels<NamedShape>(world, &LevelMaps::lakes, shape_area);
+    order_levels<NamedShape>(world, &LevelMaps::custom, shape_area);
+    order_levels<NamedShape>(world, &LevelMaps::rivers, shape_length);
+    order_levels<NamedPlace>(world, &LevelMaps::places, [&](const NamedPlace& p) {
+        auto it = facts.find(p.name);
+        const double population = it == facts.end() ? 0.0 : static_cast<double>(it->second->population);
+        const bool czech = it != facts.end() && it->second->iso_a2 == "CZ";
+        // Rank first; within a rank Czech places, then the population (below 1e9).
+        return static_cast<double>(p.rank) * 1e10 + (czech ? 5e9 : 0.0) + std::min(population, 4.9e9);
+    });
+}
+
+void add_themes(World& world, const ThemeSources& themes, const BuildOptions& options,
+                std::vector<std::string>& warnings) {
+    std::unordered_set<std::string> place_names;
+    for (const NamedPlace& p : world.levels[kHigh].places) place_names.insert(p.name);
+    std::unordered_set<std::string> lake_names;
+    for (const NamedShape& s : world.levels[kHigh].lakes) lake_names.insert(s.name);
+    const std::vector<Summit> peaks = summits(themes);
+    for (const Summit& s : peaks)
+        if (place_names.count(s.name)) warnings.push_back("the summit " + s.name + " shares the name of a place and is left out");
+    for (int level = kHigh; level <= kLow; ++level) {
+        LevelMaps& maps = world.levels[level];
+        const double tolerance = options.tolerance[level];
+        maps.custom = custom_areas(themes, tolerance, level == kHigh ? &world.areas : nullptr);
+        for (NamedShape& k : kraje_shapes(themes, tolerance)) {
+            if (level == kHigh) world.kraje.push_back(k.name);
+            maps.polygons.push_back(std::move(k));
+        }
+        if (NamedShape caspian = caspian_sea(themes, tolerance); !caspian.parts.empty() && !lake_names.count(caspian.name))
+            maps.lakes.push_back(std::move(caspian));
+        for (const Summit& s : peaks) {
+            if (place_names.count(s.name)) continue;
+            maps.places.push_back({s.name, {round_coordinate(s.at.x), round_coordinate(s.at.y)}, 0, false});
+            if (level == kHigh) {
+                PlaceFacts facts;
+                facts.name = s.name;
+                facts.source_name = s.name;
+                facts.summit = true;
+                facts.elevation = s.elevation;
+                world.places.push_back(std::move(facts));
+            }
+        }
+    }
+}
+
+}  // namespace
+
 World build_world(const std::array<LevelSources, 3>& levels, const NameSources& names, const BuildOptions& options) {
     World world;
     auto& warnings = world.warnings;
@@ -489,14 +623,29 @@ World build_world(const std::array<LevelSources, 3>& levels, const NameSources& 
     }
 
     // Places: High names them; the lower levels find their High place by name, country and distance.
-    const auto& high_places = levels[kHigh].places;
+    // The Czech towns of GeoNames, where at hand, replace Natural Earth's few Czech places at every level.
+    const ThemeSources& themes = names.themes;
+    const std::vector<PlaceRecord> towns =
+        themes.has_czech_towns ? czech_town_places(themes.czech_towns) : std::vector<PlaceRecord>{};
+    auto source_places = [&](int level) {
+        std::vector<PlaceRecord> out;
+        for (const PlaceRecord& p : levels[level].places)
+            if (!themes.has_czech_towns || p.iso_a2 != "CZ") out.push_back(p);
+        return out;
+    };
+    std::vector<PlaceRecord> high_places = dedupe_places(source_places(kHigh));
+    const std::size_t first_town = high_places.size();
+    high_places.insert(high_places.end(), towns.begin(), towns.end());
     const std::vector<std::string> high_names = place_names(high_places, names);
     for (std::size_t i = 0; i < high_places.size(); ++i) {
         const PlaceRecord& p = high_places[i];
         const bool capital = is_national_capital(p);
         world.levels[kHigh].places.push_back(
             {high_names[i], {round_coordinate(p.at.x), round_coordinate(p.at.y)}, p.rank_max, capital});
-        world.places.push_back({high_names[i], p.name, p.iso_a2, place_country(p, names.countries), capital, p.rank_max});
+        PlaceFacts facts{high_names[i], p.name, p.iso_a2, place_country(p, names.countries), capital, p.rank_max};
+        facts.population = p.population;
+        facts.regional_capital = p.iso_a2 == "CZ" && is_kraj_seat(high_names[i]);
+        world.places.push_back(std::move(facts));
     }
     std::unordered_map<std::string, std::vector<std::size_t>> by_name;
     std::unordered_map<std::string, std::vector<std::size_t>> by_country;
@@ -511,7 +660,7 @@ World build_world(const std::array<LevelSources, 3>& levels, const NameSources& 
     for (int level = kMedium; level <= kLow; ++level) {
         std::vector<char> used(high_places.size(), 0);
         std::vector<std::pair<std::size_t, NamedPlace>> matched;
-        for (const PlaceRecord& p : levels[level].places) {
+        for (const PlaceRecord& p : source_places(level)) {
             auto nearest = [&](const std::vector<std::size_t>& candidates, double limit) {
                 std::size_t best = high_places.size();
                 double best_d2 = limit * limit;
@@ -542,8 +691,14 @@ World build_world(const std::array<LevelSources, 3>& levels, const NameSources& 
             matched.push_back({found, {high_names[found], {round_coordinate(p.at.x), round_coordinate(p.at.y)},
                                        p.rank_max, is_national_capital(p)}});
         }
+        // Every Czech town at every level: Czechia fills the window at Medium.
+        for (std::size_t i = first_town; i < high_places.size(); ++i)
+            matched.push_back({i, world.levels[kHigh].places[i]});
         std::stable_sort(matched.begin(), matched.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         for (auto& m : matched) world.levels[level].places.push_back(std::move(m.second));
     }
+
+    add_themes(world, themes, options, warnings);
+    order_by_prominence(world);
     return world;
 }

@@ -2,16 +2,18 @@
 
 namespace {
 
+// Fragments that a Czech atlas shows as parts of a state take that state's name, so that the
+// state's feature holds all its land.
 constexpr CuratedTerritory kTerritories[] = {
     {"Kosovo", "Kosovo", "Europe", "Southeast Europe", true},
-    {"Somaliland", "Somaliland", "Africa", "Eastern Africa", false},
-    {"N. Cyprus", "Severní Kypr", "Asia", "Western Asia", false},
-    {"Siachen Glacier", "Ledovec Siačen", "Asia", "Southern Asia", false},
-    {"Baikonur", "Bajkonur", "Asia", "Central Asia", false},
-    {"Dhekelia", "Dekelia", "Asia", "Western Asia", false},
-    {"Akrotiri", "Akrotiri", "Asia", "Western Asia", false},
-    {"Cyprus U.N. Buffer Zone", "Nárazníková zóna OSN na Kypru", "Asia", "Western Asia", false},
-    {"USNB Guantanamo Bay", "Guantánamo", "Americas", "Caribbean", false},
+    {"Somaliland", "Somálsko", "Africa", "Eastern Africa", true},
+    {"N. Cyprus", "Kypr", "Europe", "Southern Europe", true},
+    {"Dhekelia", "Kypr", "Europe", "Southern Europe", true},
+    {"Akrotiri", "Kypr", "Europe", "Southern Europe", true},
+    {"Cyprus U.N. Buffer Zone", "Kypr", "Europe", "Southern Europe", true},
+    {"Baikonur", "Kazachstán", "Asia", "Central Asia", true},
+    {"Siachen Glacier", "Indie", "Asia", "Southern Asia", true},
+    {"USNB Guantanamo Bay", "Kuba", "Americas", "Caribbean", true},
     {"Indian Ocean Ter.", "Australská území v Indickém oceánu", "Oceania", "Australia and New Zealand", false},
     {"Coral Sea Is.", "Ostrovy Korálového moře", "Oceania", "Australia and New Zealand", false},
     {"Spratly Is.", "Spratlyovy ostrovy", "Asia", "South-Eastern Asia", false},
@@ -31,6 +33,7 @@ constexpr CuratedPlace kPlaces[] = {
     {"Ceske Budejovice", "CZ", "České Budějovice"},
     {"Zlin", "CZ", "Zlín"},
     {"Prague", "CZ", "Praha"},
+    {"Pilsen", "CZ", "Plzeň"},
     // Capitals and cities that Czech calls by their own names.
     {"Beijing", "CN", "Peking"},
     {"New Delhi", "IN", "Nové Dillí"},

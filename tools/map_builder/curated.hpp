@@ -4,6 +4,8 @@
 #include <span>
 #include <string_view>
 
+#include "map_builder/builder.hpp"
+
 // Territories of the TopoJSON without an ISO code, by their English name there.
 struct CuratedTerritory {
     std::string_view source_name;
@@ -33,3 +35,45 @@ struct CuratedName {
 };
 std::span<const CuratedName> curated_lakes();
 std::span<const CuratedName> curated_rivers();
+
+// A country name that a current Czech atlas writes otherwise than the name sources, by ISO 3166-1
+// alpha-3 code.
+struct CuratedCountry {
+    std::string_view alpha3;
+    std::string_view czech;
+};
+std::span<const CuratedCountry> curated_countries();
+
+// Places whose capital mark the source has wrong: the capital de jure gets it, the other city loses it.
+struct CapitalFix {
+    std::string_view source_name;
+    std::string_view iso_a2;
+    bool capital;
+};
+std::span<const CapitalFix> capital_fixes();
+
+// A named feature of the physical layers (name compared by match_key) and its Czech name. Several
+// source features may lead to one Czech name (the two parts of the Mediterranean); their parts merge.
+struct CuratedArea {
+    std::string_view source_name;
+    std::string_view czech;
+    AreaGroup group;
+    bool europe;
+};
+std::span<const CuratedArea> curated_marine();
+std::span<const CuratedArea> curated_regions();
+
+// A summit of the elevation points layer and its Czech name.
+struct CuratedSummit {
+    std::string_view source_name;
+    std::string_view czech;
+};
+std::span<const CuratedSummit> curated_summits();
+
+// The kraje: ISO 3166-2 code, official name, seat.
+struct CuratedKraj {
+    std::string_view code;
+    std::string_view name;
+    std::string_view seat;
+};
+std::span<const CuratedKraj> curated_kraje();
