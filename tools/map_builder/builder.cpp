@@ -227,9 +227,10 @@ std::vector<NamedShape> merge_shapes(const std::vector<ShapeRecord>& main, const
                                      bool lines, double tolerance, const Namer& namer) {
     constexpr double kDuplicateMargin = 0.25;  // degrees
     std::vector<NamedShape> out;
-    std::vector<BBox> main_box;
+    std::vector<BBox> box_of;       // every part
+    std::vector<BBox> main_box;     // the parts of the main layer
     std::vector<char> has_main_box;
-    std::unordered_map<std::string, std::size_t> index;
+    std::unordered_map<std::string, std::vector<std::size_t>> index;  // name -> its features (homonyms apart)
     PartMaker maker;
 
     auto add = [&](const ShapeRecord& record, bool is_extra) {
@@ -241,31 +242,55 @@ std::vector<NamedShape> merge_shapes(const std::vector<ShapeRecord>& main, const
         for (const auto& part : record.parts)
             if (!part.empty()) grow(box, bbox_of(part), box_valid);
         if (!box_valid) return;
-        auto it = index.find(name);
-        if (is_extra && it != index.end() && has_main_box[it->second] &&
-            boxes_meet(main_box[it->second], box, kDuplicateMargin))
-            return;  // the same water as a feature of the main layer
+        std::vector<std::size_t>& same_name = index[name];
+        if (is_extra)
+            for (std::size_t i : same_name)
+                if (has_main_box[i] && boxes_meet(main_box[i], box, kDuplicateMargin))
+                    return;  // the same water as a feature of the main layer
         std::vector<GeometryPart> parts;
         for (const auto& part : record.parts) maker.add_simplified(parts, part, tolerance, lines);
         if (parts.empty() && tolerance > 0)
             for (const auto& part : record.parts) maker.add(parts, part, lines);
         if (parts.empty()) return;
-        if (it == index.end()) {
-            it = index.emplace(name, out.size()).first;
+        // The feature of this name near the record; one that the record joins to it merges into it.
+        std::size_t target = out.size();
+        for (std::size_t k = 0; k < same_name.size(); ++k) {
+            const std::size_t i = same_name[k];
+            if (out[i].parts.empty() || !boxes_meet(box_of[i], box, kHomonymMargin)) continue;
+            if (target == out.size()) {
+                target = i;
+                continue;
+            }
+            for (auto& p : out[i].parts) out[target].parts.push_back(std::move(p));
+            out[i].parts.clear();
+            bool valid = true;
+            grow(box_of[target], box_of[i], valid);
+            if (has_main_box[i]) {
+                bool main_valid = has_main_box[target] != 0;
+                grow(main_box[target], main_box[i], main_valid);
+                has_main_box[target] = 1;
+            }
+        }
+        if (target == out.size()) {
+            same_name.push_back(out.size());
             out.push_back({name, {}});
+            box_of.push_back(box);
             main_box.push_back({});
             has_main_box.push_back(0);
+        } else {
+            bool valid = true;
+            grow(box_of[target], box, valid);
         }
-        const std::size_t i = it->second;
         if (!is_extra) {
-            bool valid = has_main_box[i] != 0;
-            grow(main_box[i], box, valid);
-            has_main_box[i] = 1;
+            bool valid = has_main_box[target] != 0;
+            grow(main_box[target], box, valid);
+            has_main_box[target] = 1;
         }
-        for (auto& p : parts) out[i].parts.push_back(std::move(p));
+        for (auto& p : parts) out[target].parts.push_back(std::move(p));
     };
     for (const ShapeRecord& r : main) add(r, false);
     for (const ShapeRecord& r : extra) add(r, true);
+    std::erase_if(out, [](const NamedShape& s) { return s.parts.empty(); });
     return out;
 }
 
@@ -501,6 +526,169 @@ void order_by_prominence(World& world) {
     });
 }
 
+// The river cuts: of such a record only the runs of points between its meridians stay.
+std::vector<ShapeRecord> cut_rivers(std::vector<ShapeRecord> records) {
+    for (ShapeRecord& r : records)
+        for (const RiverCut& cut : river_cuts()) {
+            if (r.name != cut.source_name) continue;
+            std::vector<std::vector<Point>> kept;
+            for (const auto& line : r.parts) {
+                std::vector<Point> run;
+                for (const Point& p : line) {
+                    if (p.x >= cut.min_x && p.x <= cut.max_x) {
+                        run.push_back(p);
+                    } else if (!run.empty()) {
+                        if (run.size() >= 2) kept.push_back(std::move(run));
+                        run.clear();
+                    }
+                }
+                if (run.size() >= 2) kept.push_back(std::move(run));
+            }
+            r.name = std::string(cut.name);
+            r.parts = std::move(kept);
+        }
+    return records;
+}
+
+const CuratedHomonym* homonym_entry(std::string_view base, std::string_view country) {
+    for (const CuratedHomonym& h : curated_homonyms())
+        if (h.base == base && h.country == country) return &h;
+    return nullptr;
+}
+
+bool ring_contains(std::span<const Point> ring, Point p) {
+    bool inside = false;
+    for (std::size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++) {
+        const Point a = ring[i];
+        const Point b = ring[j];
+        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) inside = !inside;
+    }
+    return inside;
+}
+
+// The country whose land holds `p`, or empty.
+std::string country_at(const std::vector<NamedShape>& countries, Point p) {
+    for (auto it = countries.rbegin(); it != countries.rend(); ++it)  // enclaves come last
+        for (const GeometryPart& part : it->parts) {
+            const BBox& b = part.bbox;
+            if (p.x < b.min_x || p.x > b.max_x || p.y < b.min_y || p.y > b.max_y) continue;
+            if (ring_contains(part.points, p)) return it->name;
+        }
+    return {};
+}
+
+// The middle point of the longest part: where a feature lies.
+Point middle_point(const NamedShape& s) {
+    const GeometryPart* longest = &s.parts.front();
+    for (const GeometryPart& p : s.parts)
+        if (p.points.size() > longest->points.size()) longest = &p;
+    return longest->points[longest->points.size() / 2];
+}
+
+BBox box_of_shape(const NamedShape& s) {
+    BBox box;
+    bool valid = false;
+    for (const GeometryPart& p : s.parts) grow(box, p.bbox, valid);
+    return box;
+}
+
+// Waters of one name far apart (the Morava of Czechia and of Serbia, the two Colorados): the
+// largest keeps the name, another in the same country is a piece of it, another elsewhere is named
+// with its country ("Colorado (Argentina)") when it is not a mere scrap, which goes.
+struct Homonym {
+    std::string base;
+    std::string name;
+    BBox box;
+};
+std::vector<Homonym> resolve_homonyms(std::vector<NamedShape>& shapes, const std::vector<NamedShape>& countries,
+                                      bool lines, std::vector<std::string>& warnings) {
+    constexpr double kScrap = 0.05;  // of the largest
+    std::unordered_map<std::string, std::vector<std::size_t>> groups;
+    for (std::size_t i = 0; i < shapes.size(); ++i) groups[shapes[i].name].push_back(i);
+    std::vector<Homonym> out;
+    std::vector<char> gone(shapes.size(), 0);
+    for (auto& [base, members] : groups) {
+        if (members.size() < 2) continue;
+        auto weight = [&](std::size_t i) { return lines ? shape_length(shapes[i]) : shape_area(shapes[i]); };
+        std::unordered_map<std::size_t, std::string> country;
+        for (std::size_t i : members) country[i] = country_at(countries, middle_point(shapes[i]));
+        // The curated one keeps the name (the Czech Morava), else the largest.
+        std::size_t top = members[0];
+        for (std::size_t i : members)
+            if (weight(i) > weight(top)) top = i;
+        for (std::size_t i : members)
+            if (const CuratedHomonym* h = homonym_entry(base, country[i]); h && h->czech == base) top = i;
+        std::unordered_map<std::string, std::size_t> named{{base, top}};
+        for (std::size_t i : members) {
+            if (i == top) continue;
+            const CuratedHomonym* entry = homonym_entry(base, country[i]);
+            std::size_t into = shapes.size();
+            std::string name;
+            if ((entry && entry->czech == base) || (!country[i].empty() && country[i] == country[top])) {
+                into = top;  // a piece of the same water
+            } else if ((entry && entry->czech.empty()) || (!entry && (country[i].empty() || weight(i) < kScrap * weight(top)))) {
+                warnings.push_back((lines ? "a river \"" : "a lake \"") + base + "\" far from the larger one of its name (" +
+                                   (country[i].empty() ? "in no country" : "in " + country[i]) + ") is left out");
+                gone[i] = 1;
+                continue;
+            } else {
+                name = entry ? std::string(entry->czech) : base + " (" + country[i] + ")";
+                if (auto it = named.find(name); it != named.end()) into = it->second;
+            }
+            if (into < shapes.size()) {
+                for (auto& p : shapes[i].parts) shapes[into].parts.push_back(std::move(p));
+                gone[i] = 1;
+            } else {
+                shapes[i].name = name;
+                named.emplace(name, i);
+            }
+        }
+        for (const auto& [name, i] : named) out.push_back({base, name, box_of_shape(shapes[i])});
+    }
+    std::vector<NamedShape> kept;
+    for (std::size_t i = 0; i < shapes.size(); ++i)
+        if (!gone[i]) kept.push_back(std::move(shapes[i]));
+    shapes = std::move(kept);
+    // A merged feature's box grew: take the final boxes.
+    for (Homonym& h : out)
+        for (const NamedShape& s : shapes)
+            if (s.name == h.name) h.box = box_of_shape(s);
+    return out;
+}
+
+// A lower level's features of a name that High tells apart take the name of the High feature they
+// lie by; those by none go. Features that end under one name merge.
+void name_like_high(std::vector<NamedShape>& shapes, const std::vector<Homonym>& homonyms) {
+    std::unordered_map<std::string, std::vector<const Homonym*>> by_base;
+    for (const Homonym& h : homonyms) by_base[h.base].push_back(&h);
+    std::unordered_map<std::string, std::size_t> index;
+    std::vector<NamedShape> out;
+    for (NamedShape& s : shapes) {
+        auto it = by_base.find(s.name);
+        if (it != by_base.end()) {
+            const BBox box = box_of_shape(s);
+            const Homonym* best = nullptr;
+            double best_d = std::numeric_limits<double>::max();
+            for (const Homonym* h : it->second) {
+                const double cx = (box.min_x + box.max_x - h->box.min_x - h->box.max_x) / 2;
+                const double cy = (box.min_y + box.max_y - h->box.min_y - h->box.max_y) / 2;
+                const double d = cx * cx + cy * cy;
+                if (boxes_meet(h->box, box, 0.5) && d < best_d) {
+                    best = h;
+                    best_d = d;
+                }
+            }
+            if (!best) continue;
+            s.name = best->name;
+        }
+        auto [at, added] = index.emplace(s.name, out.size());
+        if (added) out.push_back(std::move(s));
+        else
+            for (auto& p : s.parts) out[at->second].parts.push_back(std::move(p));
+    }
+    shapes = std::move(out);
+}
+
 void add_themes(World& world, const ThemeSources& themes, const BuildOptions& options,
                 std::vector<std::string>& warnings) {
     std::unordered_set<std::string> place_names;
@@ -510,6 +698,19 @@ void add_themes(World& world, const ThemeSources& themes, const BuildOptions& op
     const std::vector<Summit> peaks = summits(themes);
     for (const Summit& s : peaks)
         if (place_names.count(s.name)) warnings.push_back("the summit " + s.name + " shares the name of a place and is left out");
+    // The Czech rivers at every level, from High's course where a level lacks them.
+    for (const char* river : czech_rivers()) {
+        const auto high = std::find_if(world.levels[kHigh].rivers.begin(), world.levels[kHigh].rivers.end(),
+                                       [&](const NamedShape& s) { return s.name == river; });
+        if (high == world.levels[kHigh].rivers.end()) continue;
+        std::vector<std::vector<Point>> lines;
+        for (const GeometryPart& p : high->parts) lines.push_back(p.points);
+        for (int level = kMedium; level <= kLow; ++level) {
+            auto& rivers = world.levels[level].rivers;
+            if (std::none_of(rivers.begin(), rivers.end(), [&](const NamedShape& s) { return s.name == river; }))
+                rivers.push_back({river, level_parts(lines, options.tolerance[level], true)});
+        }
+    }
     for (int level = kHigh; level <= kLow; ++level) {
         LevelMaps& maps = world.levels[level];
         const double tolerance = options.tolerance[level];
@@ -598,11 +799,12 @@ World build_world(const std::array<LevelSources, 3>& levels, const NameSources& 
             const LevelSources& s = levels[level];
             if (!rivers) return extra ? s.extra_lakes : s.lakes;
             const auto names_of_rivers = river_name_set(s.rivers, s.extra_rivers);
-            return river_records(extra ? s.extra_rivers : s.rivers, names_of_rivers);
+            return cut_rivers(river_records(extra ? s.extra_rivers : s.rivers, names_of_rivers));
         };
         const auto high_main = records(kHigh, false);
         const auto high_extra = records(kHigh, true);
         std::vector<NamedShape> high = merge_shapes(high_main, high_extra, rivers, options.tolerance[kHigh], base);
+        const std::vector<Homonym> homonyms = resolve_homonyms(high, world.levels[kHigh].polygons, rivers, warnings);
         std::unordered_set<std::string> high_names;
         for (const NamedShape& s : high) high_names.insert(s.name);
         std::unordered_map<std::string, std::string> high_keys;
@@ -616,6 +818,7 @@ World build_world(const std::array<LevelSources, 3>& levels, const NameSources& 
             std::vector<NamedShape> lower =
                 merge_shapes(records(level, false), records(level, true), rivers, options.tolerance[level],
                              lower_namer(high_names, high_keys, base));
+            name_like_high(lower, homonyms);
             (rivers ? world.levels[level].rivers : world.levels[level].lakes) =
                 keep_high_order(std::move(lower), order, world.unmatched[level]);
         }

@@ -123,9 +123,14 @@ std::string country_name(const TopoFeature& feature, const CountryNames& names, 
 std::string lake_name(std::string_view source_name);
 std::string river_name(std::string_view source_name);
 
+// Records of one name this far apart (degrees, between their boxes) are different waters.
+inline constexpr double kHomonymMargin = 3.0;
+
 // Merges records with the same name into one feature each, in the order of first appearance;
 // unnamed records are dropped. `extra` records whose name is already present with an
-// overlapping box are taken as duplicates of it and dropped. Lines when `lines`, else rings.
+// overlapping box are taken as duplicates of it and dropped. Records of one name far apart
+// (kHomonymMargin) stay different features of that same name: homonyms, which the caller
+// tells apart. Lines when `lines`, else rings.
 using Namer = std::function<std::string(std::string_view)>;
 std::vector<NamedShape> merge_shapes(const std::vector<ShapeRecord>& main, const std::vector<ShapeRecord>& extra,
                                      bool lines, double tolerance, const Namer& namer);

@@ -77,3 +77,26 @@ struct CuratedKraj {
     std::string_view seat;
 };
 std::span<const CuratedKraj> curated_kraje();
+
+// A river or lake that shares its name with another one far away, by its country: its own Czech name
+// (the Serbian Morava is the Velká Morava), the base name to keep it (the Czech Morava, though the
+// Serbian is longer), or empty to leave it out. Others are named "Name (Country)".
+struct CuratedHomonym {
+    std::string_view base;
+    std::string_view country;
+    std::string_view czech;
+};
+std::span<const CuratedHomonym> curated_homonyms();
+
+// A river record whose geometry is that river only between two meridians: the rest is cut off and
+// the kept part takes the name.
+struct RiverCut {
+    std::string_view source_name;
+    std::string_view name;  // source name of the kept part
+    double min_x;
+    double max_x;
+};
+std::span<const RiverCut> river_cuts();
+
+// The rivers of Czechia, by their Czech names: at every level, and in the set of Czechia.
+std::span<const char* const> czech_rivers();

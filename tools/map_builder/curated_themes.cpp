@@ -294,8 +294,31 @@ constexpr CuratedKraj kKraje[] = {
     {"CZ-80", "Moravskoslezský kraj", "Ostrava"},
 };
 
+// Waters of one name far apart, by the country where each lies. The one named as its base keeps the
+// name (or, when it is not the largest, is merged into the largest as a piece of it); an empty name
+// leaves one out.
+constexpr CuratedHomonym kHomonyms[] = {
+    {"Morava", "Česko", "Morava"},
+    {"Morava", "Srbsko", "Velká Morava"},
+    {"Severn", "Spojené království", "Severn"},
+    {"Red", "Čína", "Rudá řeka"},
+    {"Gota", "Švédsko", "Göta älv"},
+    {"Dráva", "Island", ""},  // no Drava flows in Iceland
+};
+
+// The Berounka begins where the Mže and the Radbuza meet in Plzeň.
+constexpr RiverCut kRiverCuts[] = {
+    {"Uhlava", "Berounka", 13.385, 180.0},
+};
+
+constexpr const char* kCzechRivers[] = {"Vltava", "Labe",    "Odra",     "Morava",  "Dyje",
+                                       "Ohře",   "Sázava",  "Berounka", "Svratka", "Lužická Nisa"};
+
 }  // namespace
 
+std::span<const char* const> czech_rivers() { return kCzechRivers; }
+std::span<const RiverCut> river_cuts() { return kRiverCuts; }
+std::span<const CuratedHomonym> curated_homonyms() { return kHomonyms; }
 std::span<const CuratedCountry> curated_countries() { return kCountries; }
 std::span<const CapitalFix> capital_fixes() { return kCapitalFixes; }
 std::span<const CuratedArea> curated_marine() { return kMarine; }

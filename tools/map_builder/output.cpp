@@ -164,6 +164,7 @@ JsonValue places_json(const std::vector<NamedPlace>& places) {
 LearningSet learning_set(const StarterSet& set) {
     LearningSet out{set.continent, TermLists::empty_set_lists()};
     for (std::size_t k = 0; k < set.items.size(); ++k) out.items.list(kSetKindOrder[k]) = set.items[k];
+    out.items.list(Kind::NewPolygons) = set.custom;
     return out;
 }
 
