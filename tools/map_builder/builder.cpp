@@ -27,12 +27,6 @@ KeyTable key_table(std::span<const CuratedName> names) {
     return table;
 }
 
-std::string curated_or_clean(const KeyTable& table, std::string_view source) {
-    std::string cleaned = clean_name(source);
-    if (cleaned.empty()) return cleaned;
-    auto it = table.find(match_key(cleaned));
-    return it == table.end() ? cleaned : it->second;
-}
 
 bool boxes_meet(const BBox& a, const BBox& b, double margin) {
     return a.min_x - margin <= b.max_x && b.min_x - margin <= a.max_x && a.min_y - margin <= b.max_y &&
@@ -208,19 +202,41 @@ std::string country_name(const TopoFeature& feature, const CountryNames& names, 
     return clean_name(feature.name);
 }
 
+namespace {
+
+// "Corrib (Lough)" is Lough Corrib; another bracket of the source ("Plastiras (Tavropos)") goes.
+std::string mend_brackets(std::string name) {
+    const std::size_t open = name.find(" (");
+    if (open == std::string::npos || !name.ends_with(")")) return name;
+    const std::string inner = name.substr(open + 2, name.size() - open - 3);
+    const std::string outer = name.substr(0, open);
+    if (inner == "Lough" || inner == "Loch") return inner + " " + outer;
+    return outer;
+}
+
+}  // namespace
+
 std::string lake_name(std::string_view source_name) {
     static const KeyTable table = key_table(curated_lakes());
-    std::string name = curated_or_clean(table, source_name);
+    std::string name = clean_name(source_name);
+    if (name.empty()) return name;
+    if (auto it = table.find(match_key(name)); it != table.end()) return it->second;
     // The 1:10m layer lost the letter ö of Swedish lake names: "Storsjn" is Storsjön.
     constexpr std::string_view stripped = "sjn";
     if (name.size() > stripped.size() && name.ends_with(stripped))
         name.replace(name.size() - stripped.size(), stripped.size(), "sjön");
-    return name;
+    name = mend_brackets(std::move(name));
+    if (looks_garbled(name)) return {};  // left out rather than shown garbled
+    return with_czech_generic(name);
 }
 
 std::string river_name(std::string_view source_name) {
     static const KeyTable table = key_table(curated_rivers());
-    return curated_or_clean(table, source_name);
+    std::string name = clean_name(source_name);
+    if (name.empty()) return name;
+    if (auto it = table.find(match_key(name)); it != table.end()) return it->second;
+    name = mend_brackets(std::move(name));
+    return looks_garbled(name) ? std::string() : name;
 }
 
 std::vector<NamedShape> merge_shapes(const std::vector<ShapeRecord>& main, const std::vector<ShapeRecord>& extra,
@@ -378,6 +394,13 @@ std::vector<std::string> place_names(const std::vector<PlaceRecord>& places, con
         }
         if (best < n) out[best] = city.czech;
     }
+    // Russia, Kazakhstan, Kyrgyzstan and Tajikistan: the Russian name in Czech transcription.
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::string& iso = places[i].iso_a2;
+        if (!out[i].empty() || places[i].name_ru.empty() || (iso != "RU" && iso != "KZ" && iso != "KG" && iso != "TJ"))
+            continue;
+        out[i] = czech_from_russian(places[i].name_ru);
+    }
     for (std::size_t i = 0; i < n; ++i)
         if (out[i].empty()) out[i] = places[i].name;
 
@@ -524,6 +547,19 @@ void order_by_prominence(World& world) {
         // Rank first; within a rank Czech places, then the population (below 1e9).
         return static_cast<double>(p.rank) * 1e10 + (czech ? 5e9 : 0.0) + std::min(population, 4.9e9);
     });
+}
+
+// Records that the source names after another water lying elsewhere take their true name.
+std::vector<ShapeRecord> renamed_by_place(std::vector<ShapeRecord> records) {
+    for (ShapeRecord& r : records)
+        for (const PlacedName& fix : misplaced_names()) {
+            if (r.name != fix.source_name || r.parts.empty()) continue;
+            double max_x = -1e9;
+            for (const auto& part : r.parts)
+                for (const Point& p : part) max_x = std::max(max_x, p.x);
+            if (max_x < fix.west_of) r.name = std::string(fix.true_name);
+        }
+    return records;
 }
 
 // The river cuts: of such a record only the runs of points between its meridians stay.
@@ -715,7 +751,8 @@ void add_themes(World& world, const ThemeSources& themes, const BuildOptions& op
         LevelMaps& maps = world.levels[level];
         const double tolerance = options.tolerance[level];
         maps.custom = custom_areas(themes, tolerance, level == kHigh ? &world.areas : nullptr);
-        for (NamedShape& k : kraje_shapes(themes, tolerance)) {
+        // At Low twice the tolerance: the fourteen outlines within Czechia's sixty pixels stay apart.
+        for (NamedShape& k : kraje_shapes(themes, level == kLow ? 2 * tolerance : tolerance)) {
             if (level == kHigh) world.kraje.push_back(k.name);
             maps.polygons.push_back(std::move(k));
         }
@@ -797,7 +834,7 @@ World build_world(const std::array<LevelSources, 3>& levels, const NameSources& 
         std::string (*base)(std::string_view) = rivers ? &river_name : &lake_name;
         auto records = [&](int level, bool extra) {
             const LevelSources& s = levels[level];
-            if (!rivers) return extra ? s.extra_lakes : s.lakes;
+            if (!rivers) return renamed_by_place(extra ? s.extra_lakes : s.lakes);
             const auto names_of_rivers = river_name_set(s.rivers, s.extra_rivers);
             return cut_rivers(river_records(extra ? s.extra_rivers : s.rivers, names_of_rivers));
         };
@@ -894,9 +931,11 @@ World build_world(const std::array<LevelSources, 3>& levels, const NameSources& 
             matched.push_back({found, {high_names[found], {round_coordinate(p.at.x), round_coordinate(p.at.y)},
                                        p.rank_max, is_national_capital(p)}});
         }
-        // Every Czech town at every level: Czechia fills the window at Medium.
+        // Every Czech town at Medium, where Czechia fills the window; at Low, where Czechia is some
+        // sixty pixels wide, the seats of the kraje and the towns of kLowCzechTownPopulation.
         for (std::size_t i = first_town; i < high_places.size(); ++i)
-            matched.push_back({i, world.levels[kHigh].places[i]});
+            if (level == kMedium || high_places[i].population >= kLowCzechTownPopulation || is_kraj_seat(high_names[i]))
+                matched.push_back({i, world.levels[kHigh].places[i]});
         std::stable_sort(matched.begin(), matched.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         for (auto& m : matched) world.levels[level].places.push_back(std::move(m.second));
     }

@@ -314,8 +314,13 @@ constexpr RiverCut kRiverCuts[] = {
 constexpr const char* kCzechRivers[] = {"Vltava", "Labe",    "Odra",     "Morava",  "Dyje",
                                        "Ohře",   "Sázava",  "Berounka", "Svratka", "Lužická Nisa"};
 
+constexpr PlacedName kMisplacedNames[] = {
+    {"Lago di Como", 9.0, "Lago Maggiore"},
+};
+
 }  // namespace
 
+std::span<const PlacedName> misplaced_names() { return kMisplacedNames; }
 std::span<const char* const> czech_rivers() { return kCzechRivers; }
 std::span<const RiverCut> river_cuts() { return kRiverCuts; }
 std::span<const CuratedHomonym> curated_homonyms() { return kHomonyms; }

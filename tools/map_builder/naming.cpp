@@ -381,3 +381,198 @@ std::vector<ZoneCity> load_zone_cities(const std::filesystem::path& cldr_time_zo
     }
     return out;
 }
+
+// ---- garbling and generic words ----
+
+namespace {
+
+std::vector<std::string> words_of(std::string_view name) {
+    std::vector<std::string> out;
+    std::string word;
+    for (char c : name) {
+        if (c == ' ' || c == '-') {
+            if (!word.empty()) out.push_back(std::move(word));
+            word.clear();
+        } else {
+            word.push_back(c);
+        }
+    }
+    if (!word.empty()) out.push_back(std::move(word));
+    return out;
+}
+
+bool has_vowel(std::string_view folded_word) {
+    return folded_word.find_first_of("aeiouy") != std::string_view::npos;
+}
+
+}  // namespace
+
+bool looks_garbled(std::string_view name) {
+    if (name.find('?') != std::string_view::npos) return true;
+    const std::vector<std::string> words = words_of(name);
+    if (words.empty()) return true;
+    // A trailing counter.
+    if (words.size() > 1 && std::all_of(words.back().begin(), words.back().end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return true;
+    static const std::string_view lowercase_words[] = {"de", "di", "du", "da", "do", "la", "le", "el", "al", "ad",
+                                                       "des", "del", "dos", "das", "of", "the", "and", "en",
+                                                       "am", "an", "im", "na", "nad", "pod", "i", "y", "e", "a"};
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const std::string& w = words[i];
+        const std::string folded = fold_ascii(w);
+        std::string letters;
+        for (char c : folded)
+            if (c >= 'a' && c <= 'z') letters.push_back(c);
+        if (letters.empty()) continue;
+        // A word without a vowel: letters were lost ("Mr" for Mør, "Gl" for Göl).
+        if (!has_vowel(letters) && letters.size() >= 2) return true;
+        // Capitals: a word of three or more letters all upper case (ASCII capitals; no lower case).
+        bool upper = letters.size() >= 3;
+        for (char c : w)
+            if ((c >= 'a' && c <= 'z') || static_cast<unsigned char>(c) >= 0x80) upper = false;
+        if (upper) return true;
+        // A word that starts in lower case where a capital with a diacritic was lost ("ebsko").
+        const bool lower_start = w[0] >= 'a' && w[0] <= 'z';
+        if (lower_start && std::find(std::begin(lowercase_words), std::end(lowercase_words), w) == std::end(lowercase_words) &&
+            !w.starts_with("d'") && !w.starts_with("l'"))
+            return true;
+        // Endings that lost their ö, ø, ä or å: -sjn, -sjen, -sj (sjön, sjøen, sjö), -jrvi (järvi), lv (älv).
+        for (std::string_view lost : {"sjn", "sjen", "sjene", "jrvi", "jrv", "vtn"})
+            if (letters.ends_with(lost)) return true;
+        if (letters.ends_with("sj") && letters.size() > 3) return true;
+        if (letters == "lv" || letters.find("jrvi") != std::string::npos) return true;
+    }
+    return false;
+}
+
+std::string with_czech_generic(std::string_view name) {
+    static const std::pair<std::string_view, std::string_view> prefixes[] = {
+        {"Lake ", "jezero "},       {"Ozero ", "jezero "},    {"Lac de ", "jezero "},  {"Lac ", "jezero "},
+        {"Lago de ", "jezero "},    {"Lago di ", "jezero "},  {"Lago ", "jezero "},    {"Lacul ", "jezero "},
+        {"Limni ", "jezero "},      {"Jezioro ", "jezero "},  {"Danau ", "jezero "},   {"Laguna de ", "laguna "},
+        {"Embalse de ", "přehradní nádrž "}, {"Embalse ", "přehradní nádrž "}, {"Represa de ", "přehradní nádrž "},
+        {"Represa ", "přehradní nádrž "},    {"Presa de ", "přehradní nádrž "}, {"Presa ", "přehradní nádrž "},
+        {"Réservoir de ", "přehradní nádrž "}, {"Réservoir ", "přehradní nádrž "},
+        {"Barragem de ", "přehradní nádrž "},  {"Barragem ", "přehradní nádrž "},
+    };
+    static const std::pair<std::string_view, std::string_view> suffixes[] = {
+        {" Lake", "jezero "}, {" Ozero", "jezero "}, {" Hu", "jezero "}, {" Nuur", "jezero "}, {" Nur", "jezero "},
+        {" Köli", "jezero "}, {" Gölü", "jezero "}, {" Golu", "jezero "}, {" Co", "jezero "},
+        {" Reservoir", "přehradní nádrž "}, {" Vodokhranilishche", "přehradní nádrž "}, {" Dam", "přehradní nádrž "},
+        {" Shuiku", "přehradní nádrž "}, {" Baraji", "přehradní nádrž "},
+    };
+    std::string out(name);
+    for (const auto& [foreign, czech] : prefixes)
+        if (out.size() > foreign.size() && out.starts_with(foreign)) {
+            out = std::string(czech) + out.substr(foreign.size());
+            return out;
+        }
+    for (const auto& [foreign, czech] : suffixes)
+        if (out.size() > foreign.size() && out.ends_with(foreign)) {
+            out = std::string(czech) + out.substr(0, out.size() - foreign.size());
+            return out;
+        }
+    return out;
+}
+
+// ---- Russian Cyrillic in Czech transcription ----
+
+namespace {
+
+bool is_russian_vowel(char32_t c) {
+    return std::u32string_view(U"аеёиоуыэюяАЕЁИОУЫЭЮЯ").find(c) != std::u32string_view::npos;
+}
+
+char32_t lower_cyrillic(char32_t c) {
+    if (c >= U'А' && c <= U'Я') return c + 0x20;
+    if (c == U'Ё') return U'ё';
+    return c;
+}
+
+void append_utf8(std::string& out, std::u32string_view text) {
+    for (char32_t c : text) {
+        char buf[4];
+        std::int32_t n = 0;
+        UBool error = false;
+        U8_APPEND(reinterpret_cast<std::uint8_t*>(buf), n, 4, static_cast<UChar32>(c), error);
+        if (!error) out.append(buf, static_cast<std::size_t>(n));
+    }
+}
+
+}  // namespace
+
+std::string czech_from_russian(std::string_view cyrillic) {
+    std::u32string in;
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(cyrillic.data());
+    const auto length = static_cast<std::int32_t>(cyrillic.size());
+    for (std::int32_t i = 0; i < length;) {
+        UChar32 c = 0;
+        U8_NEXT(bytes, i, length, c);
+        if (c < 0) return {};
+        in.push_back(static_cast<char32_t>(c));
+    }
+    std::u32string out;
+    bool any = false;
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        const char32_t raw = in[i];
+        const char32_t c = lower_cyrillic(raw);
+        const bool upper = c != raw;
+        const char32_t prev = i > 0 ? lower_cyrillic(in[i - 1]) : U' ';
+        const char32_t next = i + 1 < in.size() ? lower_cyrillic(in[i + 1]) : U' ';
+        const bool word_start = i == 0 || prev == U' ' || prev == U'-';
+        const bool after_vowel = is_russian_vowel(prev) || prev == U'ъ' || prev == U'ь';
+        // д, т, н soften before е, ё, ю, я and before ь: dě, ďa, ťu, ň.
+        const bool soft_dtn = prev == U'д' || prev == U'т' || prev == U'н';
+        std::u32string t;
+        switch (c) {
+        case U'а': t = U"a"; break;
+        case U'б': t = U"b"; break;
+        case U'в': t = U"v"; break;
+        case U'г': t = U"g"; break;
+        case U'д': t = next == U'ь' || next == U'ю' || next == U'я' || next == U'ё' ? U"ď" : U"d"; break;
+        case U'е': t = word_start || after_vowel ? U"je" : soft_dtn ? U"ě" : U"e"; break;
+        case U'ё': t = word_start || after_vowel ? U"jo" : soft_dtn ? U"o" : (prev == U'ж' || prev == U'ш' || prev == U'ч' || prev == U'щ' || prev == U'ц') ? U"o" : U"jo"; break;
+        case U'ж': t = U"ž"; break;
+        case U'з': t = U"z"; break;
+        case U'и': t = prev == U'ь' ? U"ji" : U"i"; break;
+        case U'й': t = U"j"; break;
+        case U'к': t = U"k"; break;
+        case U'л': t = U"l"; break;
+        case U'м': t = U"m"; break;
+        case U'н': t = next == U'ь' || next == U'ю' || next == U'я' || next == U'ё' ? U"ň" : U"n"; break;
+        case U'о': t = U"o"; break;
+        case U'п': t = U"p"; break;
+        case U'р': t = U"r"; break;
+        case U'с': t = U"s"; break;
+        case U'т': t = next == U'ь' || next == U'ю' || next == U'я' || next == U'ё' ? U"ť" : U"t"; break;
+        case U'у': t = U"u"; break;
+        case U'ф': t = U"f"; break;
+        case U'х': t = U"ch"; break;
+        case U'ц': t = U"c"; break;
+        case U'ч': t = U"č"; break;
+        case U'ш': t = U"š"; break;
+        case U'щ': t = U"šč"; break;
+        case U'ъ': t = U""; break;
+        case U'ы': t = U"y"; break;
+        case U'ь': t = U""; break;
+        case U'э': t = U"e"; break;
+        case U'ю': t = word_start || after_vowel || !soft_dtn ? (soft_dtn ? U"u" : U"ju") : U"u"; break;
+        case U'я': t = word_start || after_vowel || !soft_dtn ? (soft_dtn ? U"a" : U"ja") : U"a"; break;
+        case U' ': case U'-': case U'.': case U'(': case U')': t = std::u32string(1, c); break;
+        default: return {};
+        }
+        if (c >= U'а' && c <= U'я') any = true;
+        if (upper && !t.empty()) {
+            // Capitals: the first letter of the transcription (Č, Ť, Ja, Šč).
+            char32_t& first = t[0];
+            static const std::u32string_view lower = U"abcdefghijklmnopqrstuvwxyzčďěňřšťůúýžáéí";
+            static const std::u32string_view capital = U"ABCDEFGHIJKLMNOPQRSTUVWXYZČĎĚŇŘŠŤŮÚÝŽÁÉÍ";
+            if (const auto at = lower.find(first); at != std::u32string_view::npos) first = capital[at];
+        }
+        out += t;
+    }
+    if (!any) return {};
+    std::string result;
+    append_utf8(result, out);
+    return result;
+}

@@ -68,3 +68,17 @@ struct ZoneCity {
 // the tz tables do not place are left out.
 std::vector<ZoneCity> load_zone_cities(const std::filesystem::path& cldr_time_zone_names,
                                        const std::filesystem::path& tz_dir);
+
+// Whether a name shows the source's garbling: a word without a vowel ("Mr", "Gl"), letters lost at
+// diacritics ("Storsjn", "Pjrvi", "Gta lv", "Jezioro ebsko"), a question mark, a trailing counter
+// ("IIJÄRVI 7"), a word in capitals ("ZUERICH SEE").
+bool looks_garbled(std::string_view name);
+
+// A lake's name with the Czech generic word for a foreign one: "Lake Nipigon", "Ozero Labaz",
+// "Khanka Hu", "Hövsgöl Nuur" -> "jezero ..."; "Rybinsk Reservoir", "Embalse de Alarcón" ->
+// "přehradní nádrž ...". Local names without such a word stay as they are ("Kummerower See").
+std::string with_czech_generic(std::string_view name);
+
+// Czech transcription of a Russian name in Cyrillic ("Воронеж" -> "Voroněž", "Тюмень" -> "Ťumeň",
+// "Екатеринбург" -> "Jekatěrinburg"). Empty when the name holds a letter outside Russian Cyrillic.
+std::string czech_from_russian(std::string_view cyrillic);

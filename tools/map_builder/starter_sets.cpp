@@ -197,7 +197,7 @@ std::vector<StarterSet> make_starter_sets(const World& world, std::vector<std::s
     add("Moře a jezera Evropy", "Evropa", {}, present(high.lakes, kEuropeanLakes, "Moře a jezera Evropy", warnings), {},
         {});
     sets.back().custom = areas(AreaGroup::Sea, 1);
-    add("Oceány, moře a jezera světa", "Svět", {}, present(high.lakes, kGreatLakes, "Oceány, moře a jezera světa", warnings),
+    add("Oceány, moře, jezera", "Svět", {}, present(high.lakes, kGreatLakes, "Oceány, moře, jezera", warnings),
         {}, {});
     sets.back().custom = concat(concat(areas(AreaGroup::Ocean, -1), areas(AreaGroup::Sea, 0)),
                                 areas(AreaGroup::Sea, 1, kGreatEuropeanSeas));

@@ -10,6 +10,8 @@
 
 // Towns of at least this many people are places of Czechia.
 inline constexpr std::int64_t kCzechTownPopulation = 10000;
+// Czech towns of at least this many people are at Low too (with the seats of the kraje).
+inline constexpr std::int64_t kLowCzechTownPopulation = 50000;
 // The seats of the kraje rank at least this high, so that every level draws them among the
 // prominent places.
 inline constexpr std::int64_t kSeatRank = 9;
