@@ -401,6 +401,10 @@ std::vector<std::string> place_names(const std::vector<PlaceRecord>& places, con
             continue;
         out[i] = czech_from_russian(places[i].name_ru);
     }
+    // China: the pinyin of the characters in Czech transcription.
+    for (std::size_t i = 0; i < n; ++i)
+        if (out[i].empty() && places[i].iso_a2 == "CN" && !places[i].name_zh.empty())
+            out[i] = czech_from_chinese(places[i].name_zh, places[i].name_en.empty() ? places[i].name : places[i].name_en);
     for (std::size_t i = 0; i < n; ++i)
         if (out[i].empty()) out[i] = places[i].name;
 
@@ -429,15 +433,25 @@ std::vector<std::string> place_names(const std::vector<PlaceRecord>& places, con
                                                                   : base + " (" + p.adm1_name + ", " + country + ")";
             ++first_count[first[k]];
         }
-        // A national capital, or a place clearly larger than all its namesakes, keeps the plain name.
+        // A Czech town, a national capital, or a place clearly larger than all its namesakes (by two
+        // ranks, or twice the people) keeps the plain name.
         std::size_t keeper = members.size();
-        std::size_t capitals = 0;
+        std::size_t czech = 0;
         for (std::size_t k = 0; k < members.size(); ++k)
-            if (is_national_capital(places[members[k]])) {
-                ++capitals;
+            if (places[members[k]].iso_a2 == "CZ") {
+                ++czech;
                 keeper = k;
             }
-        if (capitals != 1) {
+        std::size_t capitals = 0;
+        if (czech != 1) {
+            keeper = members.size();
+            for (std::size_t k = 0; k < members.size(); ++k)
+                if (is_national_capital(places[members[k]])) {
+                    ++capitals;
+                    keeper = k;
+                }
+        }
+        if (czech != 1 && capitals != 1) {
             keeper = members.size();
             std::size_t top = 0;
             for (std::size_t k = 1; k < members.size(); ++k)
@@ -445,7 +459,14 @@ std::vector<std::string> place_names(const std::vector<PlaceRecord>& places, con
             bool clear = true;
             for (std::size_t k = 0; k < members.size(); ++k)
                 if (k != top && places[members[k]].rank_max + 2 > places[members[top]].rank_max) clear = false;
+            std::size_t most = 0;
+            for (std::size_t k = 1; k < members.size(); ++k)
+                if (places[members[k]].population > places[members[most]].population) most = k;
+            bool twice = places[members[most]].population > 0;
+            for (std::size_t k = 0; k < members.size(); ++k)
+                if (k != most && 2 * places[members[k]].population > places[members[most]].population) twice = false;
             if (clear) keeper = top;
+            else if (twice) keeper = most;
         }
         if (keeper < members.size()) taken.insert(base);
         for (std::size_t k = 0; k < members.size(); ++k) {

@@ -10,8 +10,8 @@
 namespace {
 
 constexpr std::string_view kPlaceKeys[] = {"NAME",     "NAMEASCII", "NAMEALT",  "FEATURECLA", "ISO_A2", "ADM0_A3",
-                                           "ADM0NAME", "ADM1NAME",  "RANK_MAX", "NAME_RU",    "POP_MAX"};
-enum PlaceKey { Name, NameAscii, NameAlt, Featurecla, IsoA2, Adm0A3, Adm0Name, Adm1Name, RankMax, NameRu, PopMax };
+                                           "ADM0NAME", "ADM1NAME",  "RANK_MAX", "NAME_RU",    "POP_MAX", "NAME_ZH", "NAME_EN"};
+enum PlaceKey { Name, NameAscii, NameAlt, Featurecla, IsoA2, Adm0A3, Adm0Name, Adm1Name, RankMax, NameRu, PopMax, NameZh, NameEn };
 constexpr std::string_view kSummitKeys[] = {"name", "featurecla", "elevation"};
 
 constexpr std::string_view kShapeKeys[] = {"name", "name_en", "featurecla"};
@@ -34,6 +34,8 @@ std::vector<PlaceRecord> places_from_geojson(const std::vector<GeoFeature>& feat
         r.adm1_name = clean_name(f.text[Adm1Name]);
         r.rank_max = f.has_number(RankMax) ? static_cast<std::int64_t>(std::llround(f.number[RankMax])) : 0;
         r.name_ru = clean_name(f.text[NameRu]);
+        r.name_zh = clean_name(f.text[NameZh]);
+        r.name_en = clean_name(f.text[NameEn]);
         r.population = f.has_number(PopMax) ? static_cast<std::int64_t>(std::llround(f.number[PopMax])) : 0;
         r.at = f.parts[0][0];
         out.push_back(std::move(r));

@@ -19,6 +19,8 @@ struct PlaceRecord {
     std::string adm0_name;   // ADM0NAME
     std::string adm1_name;   // ADM1NAME
     std::string name_ru;     // NAME_RU, the name in Russian (Cyrillic)
+    std::string name_zh;     // NAME_ZH, the name in Chinese characters
+    std::string name_en;     // NAME_EN
     std::int64_t rank_max = 0;
     std::int64_t population = 0;  // POP_MAX
     Point at;                // the geometry's point

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <unordered_set>
@@ -457,7 +458,7 @@ std::string with_czech_generic(std::string_view name) {
     };
     static const std::pair<std::string_view, std::string_view> suffixes[] = {
         {" Lake", "jezero "}, {" Ozero", "jezero "}, {" Hu", "jezero "}, {" Nuur", "jezero "}, {" Nur", "jezero "},
-        {" Köli", "jezero "}, {" Gölü", "jezero "}, {" Golu", "jezero "}, {" Co", "jezero "},
+        {" Köli", "jezero "}, {" Kli", "jezero "}, {" Gölü", "jezero "}, {" Golu", "jezero "}, {" Co", "jezero "},
         {" Reservoir", "přehradní nádrž "}, {" Vodokhranilishche", "přehradní nádrž "}, {" Dam", "přehradní nádrž "},
         {" Shuiku", "přehradní nádrž "}, {" Baraji", "přehradní nádrž "},
     };
@@ -575,4 +576,164 @@ std::string czech_from_russian(std::string_view cyrillic) {
     std::string result;
     append_utf8(result, out);
     return result;
+}
+
+// ---- Chinese in Czech transcription ----
+
+namespace {
+
+// Pinyin without tone marks, ü written as v.
+std::string plain_pinyin(std::string_view marked) {
+    static const std::pair<std::string_view, char> marks[] = {
+        {"ā", 'a'}, {"á", 'a'}, {"ǎ", 'a'}, {"à", 'a'}, {"ē", 'e'}, {"é", 'e'}, {"ě", 'e'}, {"è", 'e'},
+        {"ī", 'i'}, {"í", 'i'}, {"ǐ", 'i'}, {"ì", 'i'}, {"ō", 'o'}, {"ó", 'o'}, {"ǒ", 'o'}, {"ò", 'o'},
+        {"ū", 'u'}, {"ú", 'u'}, {"ǔ", 'u'}, {"ù", 'u'}, {"ǖ", 'v'}, {"ǘ", 'v'}, {"ǚ", 'v'}, {"ǜ", 'v'},
+        {"ü", 'v'}, {"ń", 'n'}, {"ň", 'n'}, {"ḿ", 'm'}};
+    std::string out;
+    for (std::size_t i = 0; i < marked.size();) {
+        bool replaced = false;
+        for (const auto& [mark, letter] : marks)
+            if (marked.substr(i, mark.size()) == mark) {
+                out.push_back(letter);
+                i += mark.size();
+                replaced = true;
+                break;
+            }
+        if (replaced) continue;
+        const char c = marked[i++];
+        out.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+    }
+    return out;
+}
+
+// One pinyin syllable in the Czech transcription, or empty when it is none.
+std::string czech_syllable(std::string_view s) {
+    static const std::pair<std::string_view, std::string_view> initials[] = {
+        {"zh", "č"}, {"ch", "čch"}, {"sh", "š"}, {"b", "p"}, {"p", "pch"}, {"m", "m"}, {"f", "f"},
+        {"d", "t"},  {"t", "tch"},  {"n", "n"},  {"l", "l"}, {"g", "k"},   {"k", "kch"}, {"h", "ch"},
+        {"j", "ť"},  {"q", "čch"},  {"x", "s"},  {"r", "ž"}, {"z", "c"},   {"c", "cch"}, {"s", "s"},
+        {"y", "j"},  {"w", "w"}};
+    static const std::pair<std::string_view, std::string_view> finals[] = {
+        {"a", "a"},     {"o", "o"},      {"e", "e"},     {"ai", "aj"},   {"ei", "ej"},   {"ao", "ao"},
+        {"ou", "ou"},   {"an", "an"},    {"en", "en"},   {"ang", "ang"}, {"eng", "eng"}, {"ong", "ung"},
+        {"er", "er"},   {"i", "i"},      {"ia", "ia"},   {"ie", "ie"},   {"iao", "iao"}, {"iu", "iou"},
+        {"ian", "ien"}, {"in", "in"},    {"iang", "iang"}, {"ing", "ing"}, {"iong", "iung"}, {"u", "u"},
+        {"ua", "ua"},   {"uo", "uo"},    {"uai", "uaj"}, {"ui", "uej"},  {"uan", "uan"}, {"un", "un"},
+        {"uang", "uang"}, {"v", "ü"},    {"ve", "üe"},   {"van", "üan"}, {"vn", "ün"}};
+    std::string_view initial;
+    std::string_view czech_initial;
+    for (const auto& [pinyin, czech] : initials)
+        if (s.starts_with(pinyin)) {
+            initial = pinyin;
+            czech_initial = czech;
+            break;
+        }
+    std::string rest(s.substr(initial.size()));
+    if (rest.empty()) return {};
+    // After j, q, x and y the letter u is ü.
+    if ((initial == "j" || initial == "q" || initial == "x" || initial == "y") && rest[0] == 'u') rest[0] = 'v';
+    if (initial == "y") {
+        static const std::pair<std::string_view, std::string_view> y_syllables[] = {
+            {"i", "i"},     {"in", "jin"},   {"ing", "jing"}, {"a", "ja"},    {"ao", "jao"},   {"e", "je"},
+            {"ou", "jou"},  {"an", "jen"},   {"ang", "jang"}, {"ong", "jung"}, {"v", "jü"},    {"ve", "jüe"},
+            {"van", "jüan"}, {"vn", "jün"}};
+        for (const auto& [pinyin, czech] : y_syllables)
+            if (rest == pinyin) return std::string(czech);
+        return {};
+    }
+    std::string_view czech_final;
+    for (const auto& [pinyin, czech] : finals)
+        if (rest == pinyin) czech_final = czech;
+    if (czech_final.empty()) return {};
+    // zi, ci, si, zhi, chi, shi, ri: the i is no vowel of its own (c', s', č', ž').
+    if (rest == "i" && (initial == "z" || initial == "c" || initial == "s" || initial == "zh" || initial == "ch" ||
+                        initial == "sh" || initial == "r"))
+        czech_final = "'";
+    return std::string(czech_initial) + std::string(czech_final);
+}
+
+std::string capitalised(const std::string& s) {
+    static const std::pair<std::string_view, std::string_view> caps[] = {
+        {"č", "Č"}, {"ť", "Ť"}, {"š", "Š"}, {"ž", "Ž"}, {"ü", "Ü"}};
+    for (const auto& [lower, upper] : caps)
+        if (s.starts_with(lower)) return std::string(upper) + s.substr(lower.size());
+    std::string out = s;
+    if (!out.empty() && out[0] >= 'a' && out[0] <= 'z') out[0] = static_cast<char>(out[0] - 'a' + 'A');
+    return out;
+}
+
+}  // namespace
+
+std::string czech_from_chinese(std::string_view characters, std::string_view latin) {
+    static std::unique_ptr<icu::Transliterator> han = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::Transliterator> t(icu::Transliterator::createInstance("Han-Latin", UTRANS_FORWARD, status));
+        if (U_FAILURE(status)) t.reset();
+        return t;
+    }();
+    if (!han || characters.empty()) return {};
+    icu::UnicodeString text =
+        icu::UnicodeString::fromUTF8(icu::StringPiece(characters.data(), static_cast<int32_t>(characters.size())));
+    han->transliterate(text);
+    std::string marked;
+    text.toUTF8String(marked);
+    const std::string pinyin = plain_pinyin(marked);
+    std::vector<std::string> syllables;
+    std::istringstream words(pinyin);
+    std::string word;
+    while (words >> word) syllables.push_back(word);
+    if (syllables.empty()) return {};
+    // The source's pinyin cut into as many syllables as there are characters: where ICU reads a
+    // character otherwise than the name (都 dōu in Chengdu), the name's own reading wins; of several
+    // cuts (Jinan: ji-nan, jin-an) the one ICU reads.
+    std::string spelt;
+    for (char c : fold_ascii(latin))
+        if (c >= 'a' && c <= 'z') spelt.push_back(c);
+    std::vector<std::vector<std::string>> cuts;
+    std::vector<std::string> cut;
+    const std::function<void(std::size_t)> split = [&](std::size_t at) {
+        if (cuts.size() > 8) return;
+        if (at == spelt.size()) {
+            if (cut.size() == syllables.size()) cuts.push_back(cut);
+            return;
+        }
+        if (cut.size() == syllables.size()) return;
+        for (std::size_t len = 1; len <= 6 && at + len <= spelt.size(); ++len) {
+            std::string syllable = spelt.substr(at, len);
+            // u after j, q, x, y is ü; so is a u that ICU reads as ü here.
+            const std::size_t k = cut.size();
+            if (k < syllables.size() && syllables[k].find('v') != std::string::npos) {
+                std::string as_u = syllables[k];
+                std::replace(as_u.begin(), as_u.end(), 'v', 'u');
+                if (as_u == syllable) syllable = syllables[k];
+            }
+            if (czech_syllable(syllable).empty()) continue;
+            cut.push_back(syllable);
+            split(at + len);
+            cut.pop_back();
+        }
+    };
+    split(0);
+    const std::vector<std::string>* chosen = nullptr;
+    for (const auto& c : cuts)
+        if (c == syllables) chosen = &c;
+    if (!chosen && cuts.size() == 1) chosen = &cuts.front();
+    if (!chosen) {
+        // No cut of the name: a misspelt name ("Shenyeng") takes ICU's reading when it differs in one
+        // letter only.
+        std::string joined;
+        for (const std::string& s : syllables) joined += s;
+        std::replace(joined.begin(), joined.end(), 'v', 'u');
+        if (!cuts.empty() || joined.size() != spelt.size() || edit_distance(joined, spelt) > 1) return {};
+        chosen = &syllables;
+    }
+    syllables = *chosen;
+    std::string out;
+    for (const std::string& s : syllables) {
+        const std::string czech = czech_syllable(s);
+        if (czech.empty()) return {};
+        if (!out.empty()) out.push_back('-');
+        out += czech;
+    }
+    return capitalised(out);
 }

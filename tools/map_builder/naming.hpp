@@ -82,3 +82,9 @@ std::string with_czech_generic(std::string_view name);
 // Czech transcription of a Russian name in Cyrillic ("Воронеж" -> "Voroněž", "Тюмень" -> "Ťumeň",
 // "Екатеринбург" -> "Jekatěrinburg"). Empty when the name holds a letter outside Russian Cyrillic.
 std::string czech_from_russian(std::string_view cyrillic);
+
+// Czech transcription of a Chinese name from its characters ("成都" -> "Čcheng-tu", "西安" ->
+// "Si-an"), through ICU's pinyin. The pinyin must spell `latin` (the source's pinyin name: "Chengdu",
+// "Xi'an"), allowing one letter, so that a character read otherwise in the name (重庆) is not
+// transcribed wrong. Empty when it does not, or when a syllable is no pinyin.
+std::string czech_from_chinese(std::string_view characters, std::string_view latin);
