@@ -391,7 +391,7 @@ std::vector<std::string> words_of(std::string_view name) {
     std::vector<std::string> out;
     std::string word;
     for (char c : name) {
-        if (c == ' ' || c == '-') {
+        if (c == ' ') {
             if (!word.empty()) out.push_back(std::move(word));
             word.clear();
         } else {
@@ -425,8 +425,17 @@ bool looks_garbled(std::string_view name) {
         for (char c : folded)
             if (c >= 'a' && c <= 'z') letters.push_back(c);
         if (letters.empty()) continue;
-        // A word without a vowel: letters were lost ("Mr" for Mør, "Gl" for Göl).
-        if (!has_vowel(letters) && letters.size() >= 2) return true;
+        // A word (or a part of one between hyphens) without a vowel: letters were lost ("Mr" for
+        // Mør, "Gl" for Göl).
+        std::size_t from = 0;
+        while (from <= folded.size()) {
+            const std::size_t dash = std::min(folded.find('-', from), folded.size());
+            std::string part;
+            for (char c : folded.substr(from, dash - from))
+                if (c >= 'a' && c <= 'z') part.push_back(c);
+            if (part.size() >= 2 && !has_vowel(part)) return true;
+            from = dash + 1;
+        }
         // Capitals: a word of three or more letters all upper case (ASCII capitals; no lower case).
         bool upper = letters.size() >= 3;
         for (char c : w)

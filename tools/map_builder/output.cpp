@@ -205,8 +205,11 @@ std::string write_maps(const World& world, const std::vector<StarterSet>& sets, 
     }
     report << "map files in all: " << total << " bytes\n";
 
-    TermLists catalogue = TermLists::empty_set_lists();
-    for (auto& [kind, names] : catalogue.lists()) names = high_names(world, kind);
+    // The set editor lists what a search finds kind by kind in this order: the few states and
+    // regions, rivers, lakes and custom areas before the thousands of places, so that "lab" shows
+    // the Labe before the towns on it.
+    TermLists catalogue;
+    for (Kind kind : kCatalogueKindOrder) catalogue.list(kind) = high_names(world, kind);
     for (Kind kind : kCarriedKinds) {
         const auto& kept = user.catalogue[static_cast<int>(kind)];
         TermLists::List& names = catalogue.list(kind);

@@ -28,6 +28,10 @@ void complete_paths(SourcePaths& paths);
 std::pair<std::array<LevelSources, 3>, NameSources> load_sources(const SourcePaths& paths,
                                                                  std::vector<std::string>& warnings);
 
+// The order of the kinds in the catalogue.
+inline constexpr std::array<Kind, 5> kCatalogueKindOrder{Kind::Polygons, Kind::Lines, Kind::BluePolygons,
+                                                         Kind::NewPolygons, Kind::Points};
+
 // The records of the map files and of a set file, as the program reads them.
 JsonValue shapes_json(const std::vector<NamedShape>& shapes);
 JsonValue places_json(const std::vector<NamedPlace>& places);
