@@ -397,9 +397,10 @@ std::vector<std::string> place_names(const std::vector<PlaceRecord>& places, con
     // Russia, Kazakhstan, Kyrgyzstan and Tajikistan: the Russian name in Czech transcription.
     for (std::size_t i = 0; i < n; ++i) {
         const std::string& iso = places[i].iso_a2;
-        if (!out[i].empty() || places[i].name_ru.empty() || (iso != "RU" && iso != "KZ" && iso != "KG" && iso != "TJ"))
-            continue;
+        if (!out[i].empty() || (iso != "RU" && iso != "KZ" && iso != "KG" && iso != "TJ")) continue;
         out[i] = czech_from_russian(places[i].name_ru);
+        // Without a Cyrillic name: from the source's English transliteration.
+        if (out[i].empty() && iso == "RU") out[i] = czech_from_russian_latin(places[i].name);
     }
     // China: the pinyin of the characters in Czech transcription.
     for (std::size_t i = 0; i < n; ++i)
@@ -752,9 +753,23 @@ void add_themes(World& world, const ThemeSources& themes, const BuildOptions& op
     for (const NamedPlace& p : world.levels[kHigh].places) place_names.insert(p.name);
     std::unordered_set<std::string> lake_names;
     for (const NamedShape& s : world.levels[kHigh].lakes) lake_names.insert(s.name);
+    // A summit keeps its name; a town of that name takes its country ("Ararat (Austrálie)").
     const std::vector<Summit> peaks = summits(themes);
-    for (const Summit& s : peaks)
-        if (place_names.count(s.name)) warnings.push_back("the summit " + s.name + " shares the name of a place and is left out");
+    for (const Summit& s : peaks) {
+        if (!place_names.count(s.name)) continue;
+        auto facts = std::find_if(world.places.begin(), world.places.end(), [&](const PlaceFacts& p) { return p.name == s.name; });
+        const std::string renamed = s.name + " (" + (facts == world.places.end() ? std::string("?") : facts->country) + ")";
+        if (facts == world.places.end() || facts->country.empty() || place_names.count(renamed)) {
+            warnings.push_back("the summit " + s.name + " shares the name of a place and is left out");
+            continue;
+        }
+        facts->name = renamed;
+        for (LevelMaps& maps : world.levels)
+            for (NamedPlace& p : maps.places)
+                if (p.name == s.name) p.name = renamed;
+        place_names.erase(s.name);
+        place_names.insert(renamed);
+    }
     // The Czech rivers at every level, from High's course where a level lacks them.
     for (const char* river : czech_rivers()) {
         const auto high = std::find_if(world.levels[kHigh].rivers.begin(), world.levels[kHigh].rivers.end(),

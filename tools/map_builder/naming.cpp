@@ -681,6 +681,10 @@ std::string czech_from_chinese(std::string_view characters, std::string_view lat
         return t;
     }();
     if (!han || characters.empty()) return {};
+    // The word for city, county or district is no part of the name (河池市 is Hechi).
+    for (std::string_view suffix : {"市", "县", "區", "区", "縣"})
+        if (characters.size() > suffix.size() + 3 && characters.ends_with(suffix))
+            characters.remove_suffix(suffix.size());
     icu::UnicodeString text =
         icu::UnicodeString::fromUTF8(icu::StringPiece(characters.data(), static_cast<int32_t>(characters.size())));
     han->transliterate(text);
@@ -745,4 +749,34 @@ std::string czech_from_chinese(std::string_view characters, std::string_view lat
         out += czech;
     }
     return capitalised(out);
+}
+
+std::string czech_from_russian_latin(std::string_view english) {
+    static const std::pair<std::string_view, std::string_view> rules[] = {
+        {"shch", "šč"}, {"Shch", "Šč"}, {"kh", "ch"}, {"Kh", "Ch"}, {"zh", "ž"}, {"Zh", "Ž"}, {"ch", "č"},
+        {"Ch", "Č"},    {"sh", "š"},    {"Sh", "Š"},  {"ts", "c"},  {"Ts", "C"},  {"yu", "ju"}, {"Yu", "Ju"},
+        {"ya", "ja"},   {"Ya", "Ja"},   {"ye", "je"}, {"Ye", "Je"}, {"yo", "jo"}, {"Yo", "Jo"}, {"'", ""},
+        {"’", ""}};
+    auto vowel = [](char c) { return std::string_view("aeiouyAEIOUY").find(c) != std::string_view::npos; };
+    std::string out;
+    for (std::size_t i = 0; i < english.size();) {
+        bool done = false;
+        for (const auto& [from, to] : rules)
+            if (english.substr(i, from.size()) == from) {
+                out += to;
+                i += from.size();
+                done = true;
+                break;
+            }
+        if (done) continue;
+        const char c = english[i];
+        // y after a vowel, before a consonant or at the end of a word, is й: j.
+        if (c == 'y' && i > 0 && vowel(english[i - 1]) && (i + 1 == english.size() || !vowel(english[i + 1]))) {
+            out.push_back('j');
+        } else {
+            out.push_back(c);
+        }
+        ++i;
+    }
+    return out;
 }

@@ -88,3 +88,7 @@ std::string czech_from_russian(std::string_view cyrillic);
 // "Xi'an"), allowing one letter, so that a character read otherwise in the name (重庆) is not
 // transcribed wrong. Empty when it does not, or when a syllable is no pinyin.
 std::string czech_from_chinese(std::string_view characters, std::string_view latin);
+
+// Czech transcription of a Russian name in the source's English transliteration, for places whose
+// Cyrillic name the source lacks: "Mundybash" -> "Mundybaš", "Timiryazevskiy" -> "Timirjazevskij".
+std::string czech_from_russian_latin(std::string_view english);
