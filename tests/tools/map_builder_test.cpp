@@ -354,7 +354,8 @@ TEST_F(BuiltFixture, LowerLevelsHoldOnlyHighNames) {
     EXPECT_EQ(names_of(world.levels[kMedium].rivers), (std::set<std::string>{"Dunaj", "Vltava"}));
     EXPECT_EQ(names_of(world.levels[kLow].rivers), (std::set<std::string>{"Vltava"}));
     EXPECT_EQ(names_of(world.levels[kMedium].places), (std::set<std::string>{"Plzeň", "Bigtown"}));
-    EXPECT_EQ(names_of(world.levels[kLow].places), (std::set<std::string>{"Twin (Enklávie)"}));
+    // Every national capital is at every level.
+    EXPECT_EQ(names_of(world.levels[kLow].places), (std::set<std::string>{"Bigtown", "Twin (Enklávie)"}));
     EXPECT_FALSE(names_of(world.levels[kMedium].polygons).count("Atlantida"));
     EXPECT_EQ(world.unmatched[kMedium], 4u);  // Atlantida, Lonely Lake, Amazonka, Nowhere
 }

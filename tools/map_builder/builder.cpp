@@ -226,7 +226,9 @@ std::string lake_name(std::string_view source_name) {
     if (name.size() > stripped.size() && name.ends_with(stripped))
         name.replace(name.size() - stripped.size(), stripped.size(), "sjön");
     name = mend_brackets(std::move(name));
-    if (looks_garbled(name)) return {};  // left out rather than shown garbled
+    // Left out rather than shown garbled; so are records of several lakes under one name
+    // ("Yalpug and Kugurlui").
+    if (looks_garbled(name) || name.find(" and ") != std::string::npos || name.find(" - ") != std::string::npos) return {};
     return with_czech_generic(name);
 }
 
@@ -714,6 +716,20 @@ std::vector<Homonym> resolve_homonyms(std::vector<NamedShape>& shapes, const std
     return out;
 }
 
+// Features that ended under one name (a homonym named like another water of that name: the
+// source's "Gota" of Sweden is the Göta älv) become one.
+void merge_namesakes(std::vector<NamedShape>& shapes) {
+    std::unordered_map<std::string, std::size_t> index;
+    std::vector<NamedShape> out;
+    for (NamedShape& s : shapes) {
+        auto [at, added] = index.emplace(s.name, out.size());
+        if (added) out.push_back(std::move(s));
+        else
+            for (auto& p : s.parts) out[at->second].parts.push_back(std::move(p));
+    }
+    shapes = std::move(out);
+}
+
 // A lower level's features of a name that High tells apart take the name of the High feature they
 // lie by; those by none go. Features that end under one name merge.
 void name_like_high(std::vector<NamedShape>& shapes, const std::vector<Homonym>& homonyms) {
@@ -878,6 +894,7 @@ World build_world(const std::array<LevelSources, 3>& levels, const NameSources& 
         const auto high_extra = records(kHigh, true);
         std::vector<NamedShape> high = merge_shapes(high_main, high_extra, rivers, options.tolerance[kHigh], base);
         const std::vector<Homonym> homonyms = resolve_homonyms(high, world.levels[kHigh].polygons, rivers, warnings);
+        merge_namesakes(high);
         std::unordered_set<std::string> high_names;
         for (const NamedShape& s : high) high_names.insert(s.name);
         std::unordered_map<std::string, std::string> high_keys;
@@ -892,6 +909,7 @@ World build_world(const std::array<LevelSources, 3>& levels, const NameSources& 
                 merge_shapes(records(level, false), records(level, true), rivers, options.tolerance[level],
                              lower_namer(high_names, high_keys, base));
             name_like_high(lower, homonyms);
+            merge_namesakes(lower);
             (rivers ? world.levels[level].rivers : world.levels[level].lakes) =
                 keep_high_order(std::move(lower), order, world.unmatched[level]);
         }
@@ -972,6 +990,9 @@ World build_world(const std::array<LevelSources, 3>& levels, const NameSources& 
         for (std::size_t i = first_town; i < high_places.size(); ++i)
             if (level == kMedium || high_places[i].population >= kLowCzechTownPopulation || is_kraj_seat(high_names[i]))
                 matched.push_back({i, world.levels[kHigh].places[i]});
+        // Every national capital at every level, as the set of the world's capitals asks for them.
+        for (std::size_t i = 0; i < first_town; ++i)
+            if (!used[i] && world.levels[kHigh].places[i].capital) matched.push_back({i, world.levels[kHigh].places[i]});
         std::stable_sort(matched.begin(), matched.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         for (auto& m : matched) world.levels[level].places.push_back(std::move(m.second));
     }

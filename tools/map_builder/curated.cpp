@@ -389,6 +389,7 @@ constexpr CuratedName kLakes[] = {
     {"Lac d' Annecy", "jezero Annecy"},
     {"Lago d' Iseo", "jezero Iseo"},
     {"Aursjen", "Aursjøen"},
+    {"Doirani Lake - Doirani Community", "Dojranské jezero"},
     {"Hurdalsjen", "Hurdalsjøen"},
     {"Essandsjen", "Essandsjøen"},
     {"Jlstravatnet", "Jølstravatnet"},

@@ -98,19 +98,21 @@ constexpr CuratedArea kMarine[] = {
     {"Strait of Malacca", "Malacký průliv", G::Sea, false},
 };
 
-// The Caucasus of the layer is a patch near Baku and the Karakum and Kyzylkum lie north of where
-// they are: such features are left out rather than shown in a wrong place.
+// Features whose outline in the layer is not the feature's are left out rather than shown wrong:
+// the Caucasus is a patch near Baku, the Karakum and the Kyzylkum lie north of where they are; the
+// Himalayas, the Andes, the Urals, the Dinaric Alps, the Southern Carpathians, the Pontic, Brooks
+// and Southern Alps ranges, the Libyan and Nubian deserts, the Atacama, the Negev, the Scandinavian,
+// Balkan, Arabian, Yucatán and Antarctic peninsulas, Anatolia and the Lesser Antilles are strips
+// along a coast or scraps of the feature. The Sahara is the layer's Sahara with the ergs, hamadas,
+// deserts and mountains within it that the layer holds apart.
 constexpr CuratedArea kRegions[] = {
     // Mountain ranges of Europe.
     {"Alps", "Alpy", G::Range, true},
     {"Carpathian Mountains", "Karpaty", G::Range, true},
     {"Pyrenees", "Pyreneje", G::Range, true},
     {"Appennini", "Apeniny", G::Range, true},
-    {"Ural Mountains", "Ural", G::Range, true},
     {"Kjølen Mountains", "Skandinávské pohoří", G::Range, true},
-    {"Dinaric Alps", "Dinárské hory", G::Range, true},
     {"Balkan Mts.", "Stará planina", G::Range, true},
-    {"Transylvanian Alps", "Jižní Karpaty", G::Range, true},
     {"Böhmerwald", "Šumava", G::Range, true},
     {"Erzgebirge", "Krušné hory", G::Range, true},
     {"Sudetes Mts.", "Sudety", G::Range, true},
@@ -121,14 +123,11 @@ constexpr CuratedArea kRegions[] = {
     {"Cord. Cantábrica", "Kantabrijské pohoří", G::Range, true},
     {"Sierra Morena", "Sierra Morena", G::Range, true},
     // Mountain ranges of the world.
-    {"Himalayas", "Himálaj", G::Range, false},
-    {"Andes", "Andy", G::Range, false},
     {"Rocky Mountains", "Skalnaté hory", G::Range, false},
     {"Appalachian Mts.", "Appalačské pohoří", G::Range, false},
     {"Sierra Nevada", "Sierra Nevada", G::Range, false},
     {"Cascade Range", "Kaskádové pohoří", G::Range, false},
     {"Alaska Range", "Aljašské pohoří", G::Range, false},
-    {"Brooks Range", "Brooksovo pohoří", G::Range, false},
     {"Sierra Madre Occidental", "Západní Sierra Madre", G::Range, false},
     {"Sierra Madre Oriental", "Východní Sierra Madre", G::Range, false},
     {"Tian Shan", "Ťan-šan", G::Range, false},
@@ -139,7 +138,6 @@ constexpr CuratedArea kRegions[] = {
     {"Kunlun Mountains", "Kchun-lun", G::Range, false},
     {"Zagros Mountains", "Zagros", G::Range, false},
     {"Elburz Mts.", "Elborz", G::Range, false},
-    {"Pontic Mountains", "Pontské hory", G::Range, false},
     {"Lesser Caucasus", "Malý Kavkaz", G::Range, false},
     {"Verkhoyansk Range", "Verchojanské pohoří", G::Range, false},
     {"Western Ghats", "Západní Ghát", G::Range, false},
@@ -148,12 +146,28 @@ constexpr CuratedArea kRegions[] = {
     {"Ethiopian Highlands", "Etiopská vysočina", G::Range, false},
     {"Drakensberg", "Dračí hory", G::Range, false},
     {"Great Dividing Range", "Velké předělové pohoří", G::Range, false},
-    {"Southern Alps", "Jižní Alpy", G::Range, false},
     {"Transantarctic Mountains", "Transantarktické pohoří", G::Range, false},
     // Deserts.
     {"Sahara", "Sahara", G::Desert, false},
-    {"Libyan Desert", "Libyjská poušť", G::Desert, false},
-    {"Nubian Desert", "Núbijská poušť", G::Desert, false},
+    {"Libyan Desert", "Sahara", G::Desert, false},
+    {"Western Desert", "Sahara", G::Desert, false},
+    {"Nubian Desert", "Sahara", G::Desert, false},
+    {"Eastern Desert", "Sahara", G::Desert, false},
+    {"El Djouf", "Sahara", G::Desert, false},
+    {"Grand Erg Occidental", "Sahara", G::Desert, false},
+    {"Grand Erg Oriental", "Sahara", G::Desert, false},
+    {"‘Erg Chech", "Sahara", G::Desert, false},
+    {"‘Erg Iguidi", "Sahara", G::Desert, false},
+    {"Ténéré", "Sahara", G::Desert, false},
+    {"Tassili oua-n-Ahaggar", "Sahara", G::Desert, false},
+    {"Tassili-n-Ajjer", "Sahara", G::Desert, false},
+    {"Idhän Murzuq", "Sahara", G::Desert, false},
+    {"Hamada du Drâa", "Sahara", G::Desert, false},
+    {"Hamada de Tinrhert", "Sahara", G::Desert, false},
+    {"Akchâr", "Sahara", G::Desert, false},
+    {"Ahaggar Mts.", "Sahara", G::Desert, false},
+    {"Tibesti Mts.", "Sahara", G::Desert, false},
+    {"Aïr Mts.", "Sahara", G::Desert, false},
     {"Kalahari Desert", "Kalahari", G::Desert, false},
     {"Namib Desert", "Namib", G::Desert, false},
     {"Gobi Desert", "Gobi", G::Desert, false},
@@ -163,8 +177,6 @@ constexpr CuratedArea kRegions[] = {
     {"Thar Desert", "Thar", G::Desert, false},
     {"Lut Desert", "Dašt-e Lút", G::Desert, false},
     {"Kavir Desert", "Dašt-e Kavír", G::Desert, false},
-    {"Negev Desert", "Negev", G::Desert, false},
-    {"Desierto de Atacama", "Atacama", G::Desert, false},
     {"Sonoran Desert", "Sonorská poušť", G::Desert, false},
     {"Chihuahuan Desert", "Chihuahuanská poušť", G::Desert, false},
     {"Great Sandy Desert", "Velká písečná poušť", G::Desert, false},
@@ -204,20 +216,15 @@ constexpr CuratedArea kRegions[] = {
     {"Hawaiian Islands", "Havajské ostrovy", G::Island, false},
     {"Aleutian Islands", "Aleuty", G::Island, false},
     {"Greater Antilles", "Velké Antily", G::Island, false},
-    {"Lesser Antilles", "Malé Antily", G::Island, false},
     {"Greater Sunda Islands", "Velké Sundy", G::Island, false},
     {"Lesser Sunda Islands", "Malé Sundy", G::Island, false},
     {"Moluccas", "Moluky", G::Island, false},
     {"Severnaya Zemlya", "Severní země", G::Island, false},
     {"New Siberian Islands", "Novosibiřské ostrovy", G::Island, false},
     // Peninsulas.
-    {"Scandinavia", "Skandinávský poloostrov", G::Peninsula, true},
-    {"Balkan Pen.", "Balkánský poloostrov", G::Peninsula, true},
     {"Jutland", "Jutský poloostrov", G::Peninsula, true},
     {"Crimea", "Krym", G::Peninsula, true},
     {"Kola Peninsula", "Kolský poloostrov", G::Peninsula, true},
-    {"Anatolia", "Malá Asie", G::Peninsula, false},
-    {"Arabian Peninsula", "Arabský poloostrov", G::Peninsula, false},
     {"India", "Přední Indie", G::Peninsula, false},
     {"Indochina Peninsula", "Zadní Indie", G::Peninsula, false},
     {"Malay Peninsula", "Malajský poloostrov", G::Peninsula, false},
@@ -228,8 +235,6 @@ constexpr CuratedArea kRegions[] = {
     {"Somali Peninsula", "Somálský poloostrov", G::Peninsula, false},
     {"Alaska Peninsula", "Aljašský poloostrov", G::Peninsula, false},
     {"Baja California", "Kalifornský poloostrov", G::Peninsula, false},
-    {"Pen. de Yucatán", "Yucatán", G::Peninsula, false},
-    {"Antarctic Peninsula", "Antarktický poloostrov", G::Peninsula, false},
 };
 
 constexpr CuratedSummit kSummits[] = {
