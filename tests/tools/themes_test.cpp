@@ -12,6 +12,7 @@
 #include "map_builder/naming.hpp"
 #include "map_builder/output.hpp"
 #include "map_builder/themes.hpp"
+#include "map_builder/topojson.hpp"
 #include "mapdata/map_data.hpp"
 #include "mapdata/term_lists.hpp"
 #include "support/test_support.hpp"
@@ -128,6 +129,45 @@ TEST(Merge, HomonymsFarApartStayApart) {
     EXPECT_EQ(merged[1].name, "Morava");
     EXPECT_EQ(merged[1].parts.size(), 1u);
     EXPECT_EQ(merged[1].parts[0].points.front(), (Point{21.0, 42.2}));
+}
+
+// A fragment that takes a state's name merges with it without the border between them.
+TEST(Countries, FragmentsMergeWithoutTheirCommonBorder) {
+    const char* topology = R"({"type":"Topology",
+     "arcs":[[[12,20],[12,22]],
+             [[12,22],[10,22],[10,20],[12,20]],
+             [[12,20],[14,20],[14,22],[12,22]]],
+     "objects":{"countries":{"type":"GeometryCollection","geometries":[
+       {"type":"Polygon","id":"196","properties":{"name":"Cyprus"},"arcs":[[0,1]]},
+       {"type":"Polygon","properties":{"name":"N. Cyprus"},"arcs":[[2,-1]]}]}}})";
+    std::array<LevelSources, 3> levels;
+    for (LevelSources& level : levels) level.countries = decode_topojson(topology, "countries", "fixture");
+    NameSources names;
+    CountryInfo cyprus;
+    cyprus.numeric = "196";
+    cyprus.alpha2 = "CY";
+    cyprus.czech = "Kypr";
+    cyprus.region = "Europe";
+    cyprus.independent = true;
+    names.countries.add(cyprus);
+    BuildOptions options;
+    options.tolerance = {0, 0, 0};
+    const World world = build_world(levels, names, options);
+    for (const LevelMaps& level : world.levels) {
+        ASSERT_EQ(level.polygons.size(), 1u);
+        EXPECT_EQ(level.polygons[0].name, "Kypr");
+        ASSERT_EQ(level.polygons[0].parts.size(), 1u);
+        const auto& ring = level.polygons[0].parts[0].points;
+        EXPECT_EQ(level.polygons[0].parts[0].bbox, (BBox{10, 20, 14, 22}));
+        // The shared edge x = 12 is no edge of the union.
+        for (std::size_t i = 0; i < ring.size(); ++i) {
+            const Point a = ring[i];
+            const Point b = ring[(i + 1) % ring.size()];
+            EXPECT_FALSE(a.x == 12 && b.x == 12) << a.y << " " << b.y;
+        }
+    }
+    ASSERT_EQ(world.countries.size(), 1u);
+    EXPECT_TRUE(world.countries[0].independent);  // the state's facts, not the fragment's
 }
 
 // ---- a whole build with the thematic sources ----

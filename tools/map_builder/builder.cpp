@@ -74,6 +74,48 @@ struct CountryAcc {
     double area = 0.0;
 };
 
+// The outer rings of several features of one state as the rings of their union: the arcs they
+// share (their common borders) go, the others are joined end to end. The rings as they are when
+// the arcs do not close into rings.
+std::vector<std::vector<int>> dissolve_rings(const std::vector<std::vector<int>>& rings,
+                                             const std::vector<std::vector<Point>>& arcs) {
+    auto id = [](int index) { return index < 0 ? ~index : index; };
+    std::unordered_map<int, int> uses;
+    for (const auto& ring : rings)
+        for (int index : ring) ++uses[id(index)];
+    std::vector<int> kept;
+    for (const auto& ring : rings)
+        for (int index : ring)
+            if (uses[id(index)] == 1 && !arcs[static_cast<std::size_t>(id(index))].empty()) kept.push_back(index);
+    auto start = [&](int index) {
+        const auto& arc = arcs[static_cast<std::size_t>(id(index))];
+        return index >= 0 ? arc.front() : arc.back();
+    };
+    auto end = [&](int index) {
+        const auto& arc = arcs[static_cast<std::size_t>(id(index))];
+        return index >= 0 ? arc.back() : arc.front();
+    };
+    std::vector<char> used(kept.size(), 0);
+    std::vector<std::vector<int>> out;
+    for (std::size_t first = 0; first < kept.size(); ++first) {
+        if (used[first]) continue;
+        used[first] = 1;
+        std::vector<int> ring{kept[first]};
+        Point at = end(kept[first]);
+        while (!(at == start(ring.front()))) {
+            std::size_t next = kept.size();
+            for (std::size_t k = 0; k < kept.size() && next == kept.size(); ++k)
+                if (!used[k] && start(kept[k]) == at) next = k;
+            if (next == kept.size()) return rings;  // no way on: not a clean topology
+            used[next] = 1;
+            ring.push_back(kept[next]);
+            at = end(kept[next]);
+        }
+        out.push_back(std::move(ring));
+    }
+    return out.empty() ? rings : out;
+}
+
 std::vector<CountryAcc> assemble_countries(const TopoJson& topo, const CountryNames& names, double tolerance,
                                            std::vector<std::string>& warnings, const char* level,
                                            std::vector<CountryAcc>& degenerate) {
@@ -91,8 +133,24 @@ std::vector<CountryAcc> assemble_countries(const TopoJson& topo, const CountryNa
     PartMaker maker;
     const auto& arcs = tolerance > 0 ? simplified : topo.arcs;
 
+    // Fragments that take a state's name (Somaliland, the north of Cyprus) merge with it without
+    // the border between them.
+    std::unordered_map<std::string, std::vector<std::vector<int>>> rings_of;
+    std::unordered_map<std::string, int> features_of;
+    for (const TopoFeature& f : topo.features) {
+        if (f.outer_rings.empty()) continue;
+        const std::string name = country_name(f, names);
+        ++features_of[name];
+        auto& rings = rings_of[name];
+        rings.insert(rings.end(), f.outer_rings.begin(), f.outer_rings.end());
+    }
+    std::unordered_map<std::string, std::vector<std::vector<int>>> dissolved;
+    for (const auto& [name, count] : features_of)
+        if (count > 1 && !name.empty()) dissolved.emplace(name, dissolve_rings(rings_of[name], topo.arcs));
+
     std::vector<CountryAcc> out;
     std::unordered_map<std::string, std::size_t> index;
+    std::unordered_set<std::string> dissolved_done;
     for (const TopoFeature& f : topo.features) {
         if (f.outer_rings.empty()) continue;
         CountryFacts facts;
@@ -101,11 +159,29 @@ std::vector<CountryAcc> assemble_countries(const TopoJson& topo, const CountryNa
             warnings.push_back(std::string(level) + ": a country without id and name is left out");
             continue;
         }
+        const std::vector<std::vector<int>>* rings = &f.outer_rings;
+        if (auto d = dissolved.find(name); d != dissolved.end()) {
+            static const std::vector<std::vector<int>> none;
+            rings = dissolved_done.insert(name).second ? &d->second : &none;  // the union once
+        }
         std::vector<GeometryPart> parts;
-        for (const auto& ring : f.outer_rings) maker.add(parts, assemble_ring(arcs, ring), false);
+        for (const auto& ring : *rings) maker.add(parts, assemble_ring(arcs, ring), false);
         if (parts.empty() && tolerance > 0) {
             // Too small to survive simplification: kept as it is rather than lost.
-            for (const auto& ring : f.outer_rings) maker.add(parts, assemble_ring(topo.arcs, ring), false);
+            for (const auto& ring : *rings) maker.add(parts, assemble_ring(topo.arcs, ring), false);
+        }
+        if (parts.empty() && rings->empty()) {
+            // A fragment whose land is already in the union: only its facts count.
+            if (auto it = index.find(name); it != index.end() && out[it->second].facts.alpha2.empty() &&
+                                            !facts.alpha2.empty()) {
+                facts.name = name;
+                out[it->second].facts = facts;
+            } else if (it == index.end()) {
+                facts.name = name;
+                index.emplace(name, out.size());
+                out.push_back({name, facts, {}, 0.0});
+            }
+            continue;
         }
         if (parts.empty()) {
             facts.name = name;

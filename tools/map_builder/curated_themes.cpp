@@ -19,6 +19,7 @@ constexpr CapitalFix kCapitalFixes[] = {
     {"Hargeysa", "-99", false},                                   // Somaliland is no recognised state
 };
 
+// The Sargasso Sea, a box in the open ocean without a coast, is left out.
 constexpr CuratedArea kMarine[] = {
     // Oceans.
     {"North Pacific Ocean", "Tichý oceán", G::Ocean, false},
@@ -88,7 +89,6 @@ constexpr CuratedArea kMarine[] = {
     {"Beaufort Sea", "Beaufortovo moře", G::Sea, false},
     {"Gulf of Alaska", "Aljašský záliv", G::Sea, false},
     {"Golfo de California", "Kalifornský záliv", G::Sea, false},
-    {"Sargasso Sea", "Sargasové moře", G::Sea, false},
     {"Gulf of Guinea", "Guinejský záliv", G::Sea, false},
     {"Mozambique Channel", "Mosambický průliv", G::Sea, false},
     {"Great Australian Bight", "Velký australský záliv", G::Sea, false},
