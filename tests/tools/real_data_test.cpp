@@ -255,6 +255,7 @@ const Fact kFacts[] = {
     {Kind::Lines, "Morava", 17.25, 49.59, Where::Along, 0.1},
     {Kind::Lines, "Velká Morava", 21.37, 43.93, Where::Along, 0.1, kHighOnly},
     {Kind::Lines, "Colorado", -111.6, 36.87, Where::Along, 0.1, kHighOnly},  // Lees Ferry, Arizona
+    {Kind::Lines, "Tisa", 20.15, 46.25, Where::Along, 0.1, kHighMedium},     // Szeged: High has it whole
     // Seas, oceans, ranges, deserts, islands, peninsulas (custom areas).
     {Kind::NewPolygons, "Severní moře", 3.0, 56.0, Where::Inside, 0},
     {Kind::NewPolygons, "Středozemní moře", 18.0, 34.0, Where::Inside, 0},

@@ -792,6 +792,56 @@ std::vector<Homonym> resolve_homonyms(std::vector<NamedShape>& shapes, const std
     return out;
 }
 
+// Some rivers are cut short at High where Medium has them whole (the Tisa): such a river (of the
+// curated list: elsewhere Medium's course is not always the river's, its "Drava" runs along the Mur)
+// that Medium draws clearly longer takes the runs of Medium's course that lie away from its own.
+void complete_from(std::vector<NamedShape>& high, const std::vector<NamedShape>& medium) {
+    constexpr double kLonger = 1.15;
+    constexpr double kAway = 0.05;  // degrees: farther than this from High's course
+    std::unordered_map<std::string, const NamedShape*> by_name;
+    for (const NamedShape& s : medium) by_name.emplace(s.name, &s);
+    auto distance = [](Point p, Point a, Point b) {
+        const double dx = b.x - a.x;
+        const double dy = b.y - a.y;
+        const double len2 = dx * dx + dy * dy;
+        const double t = len2 == 0 ? 0 : std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / len2, 0.0, 1.0);
+        return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
+    };
+    for (NamedShape& river : high) {
+        const auto listed = rivers_completed_from_medium();
+        if (std::find(listed.begin(), listed.end(), river.name) == listed.end()) continue;
+        auto it = by_name.find(river.name);
+        if (it == by_name.end() || shape_length(*it->second) <= kLonger * shape_length(river)) continue;
+        auto away = [&](Point p) {
+            for (const GeometryPart& part : river.parts) {
+                const BBox& b = part.bbox;
+                if (p.x < b.min_x - kAway || p.x > b.max_x + kAway || p.y < b.min_y - kAway || p.y > b.max_y + kAway)
+                    continue;
+                for (std::size_t i = 1; i < part.points.size(); ++i)
+                    if (distance(p, part.points[i - 1], part.points[i]) <= kAway) return false;
+            }
+            return true;
+        };
+        std::vector<GeometryPart> added;
+        for (const GeometryPart& part : it->second->parts) {
+            std::vector<Point> run;
+            for (std::size_t i = 0; i <= part.points.size(); ++i) {
+                const bool keep = i < part.points.size() && away(part.points[i]);
+                if (keep) {
+                    // The run starts at the last point near High's course, so that it joins it.
+                    if (run.empty() && i > 0) run.push_back(part.points[i - 1]);
+                    run.push_back(part.points[i]);
+                } else if (!run.empty()) {
+                    if (i < part.points.size()) run.push_back(part.points[i]);
+                    if (run.size() >= 2) added.push_back(make_part(std::move(run)));
+                    run.clear();
+                }
+            }
+        }
+        for (GeometryPart& p : added) river.parts.push_back(std::move(p));
+    }
+}
+
 // Features that ended under one name (a homonym named like another water of that name: the
 // source's "Gota" of Sweden is the Göta älv) become one.
 void merge_namesakes(std::vector<NamedShape>& shapes) {
@@ -989,6 +1039,7 @@ World build_world(const std::array<LevelSources, 3>& levels, const NameSources& 
             (rivers ? world.levels[level].rivers : world.levels[level].lakes) =
                 keep_high_order(std::move(lower), order, world.unmatched[level]);
         }
+        if (rivers) complete_from(high, world.levels[kMedium].rivers);
         (rivers ? world.levels[kHigh].rivers : world.levels[kHigh].lakes) = std::move(high);
     }
 

@@ -109,3 +109,6 @@ struct PlacedName {
     std::string_view true_name;  // a source name
 };
 std::span<const PlacedName> misplaced_names();
+
+// Rivers that the 1:10m layers cut short where the 1:50m one has them whole.
+std::span<const std::string_view> rivers_completed_from_medium();

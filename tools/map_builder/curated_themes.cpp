@@ -323,8 +323,11 @@ constexpr PlacedName kMisplacedNames[] = {
     {"Lago di Como", 9.0, "Lago Maggiore"},
 };
 
+constexpr std::string_view kCompletedFromMedium[] = {"Tisa", "Nil", "Řeka svatého Vavřince", "Němen"};
+
 }  // namespace
 
+std::span<const std::string_view> rivers_completed_from_medium() { return kCompletedFromMedium; }
 std::span<const PlacedName> misplaced_names() { return kMisplacedNames; }
 std::span<const char* const> czech_rivers() { return kCzechRivers; }
 std::span<const RiverCut> river_cuts() { return kRiverCuts; }
