@@ -6,6 +6,7 @@
 #include <numbers>
 #include <unordered_map>
 
+#include "geometry/geometry.hpp"
 #include "map_builder/antimeridian.hpp"
 #include "map_builder/curated.hpp"
 #include "map_builder/shapes.hpp"
@@ -692,23 +693,13 @@ const CuratedHomonym* homonym_entry(std::string_view base, std::string_view coun
     return nullptr;
 }
 
-bool ring_contains(std::span<const Point> ring, Point p) {
-    bool inside = false;
-    for (std::size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++) {
-        const Point a = ring[i];
-        const Point b = ring[j];
-        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) inside = !inside;
-    }
-    return inside;
-}
-
 // The country whose land holds `p`, or empty.
 std::string country_at(const std::vector<NamedShape>& countries, Point p) {
     for (auto it = countries.rbegin(); it != countries.rend(); ++it)  // enclaves come last
         for (const GeometryPart& part : it->parts) {
             const BBox& b = part.bbox;
             if (p.x < b.min_x || p.x > b.max_x || p.y < b.min_y || p.y > b.max_y) continue;
-            if (ring_contains(part.points, p)) return it->name;
+            if (circle_polygon_collision(p, 0.0, part.points)) return it->name;
         }
     return {};
 }
@@ -800,13 +791,6 @@ void complete_from(std::vector<NamedShape>& high, const std::vector<NamedShape>&
     constexpr double kAway = 0.05;  // degrees: farther than this from High's course
     std::unordered_map<std::string, const NamedShape*> by_name;
     for (const NamedShape& s : medium) by_name.emplace(s.name, &s);
-    auto distance = [](Point p, Point a, Point b) {
-        const double dx = b.x - a.x;
-        const double dy = b.y - a.y;
-        const double len2 = dx * dx + dy * dy;
-        const double t = len2 == 0 ? 0 : std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / len2, 0.0, 1.0);
-        return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
-    };
     for (NamedShape& river : high) {
         const auto listed = rivers_completed_from_medium();
         if (std::find(listed.begin(), listed.end(), river.name) == listed.end()) continue;
@@ -817,8 +801,7 @@ void complete_from(std::vector<NamedShape>& high, const std::vector<NamedShape>&
                 const BBox& b = part.bbox;
                 if (p.x < b.min_x - kAway || p.x > b.max_x + kAway || p.y < b.min_y - kAway || p.y > b.max_y + kAway)
                     continue;
-                for (std::size_t i = 1; i < part.points.size(); ++i)
-                    if (distance(p, part.points[i - 1], part.points[i]) <= kAway) return false;
+                if (circle_polyline_collision(p, kAway, part.points)) return false;
             }
             return true;
         };
