@@ -62,6 +62,6 @@ fi
 if [ ! -f "$build_dir/CMakeCache.txt" ]; then
   cmake -S "$repo" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
 fi
-cmake --build "$build_dir" -j"$(( $(nproc) < 8 ? $(nproc) : 8 ))" --target map_builder >/dev/null
+cmake --build "$build_dir" -j"$(nproc)" --target map_builder >/dev/null
 
 exec "$build_dir/tools/map_builder/map_builder" "${force[@]}" --npm "$npm_dir/node_modules" "$source_dir" "$out_dir"
