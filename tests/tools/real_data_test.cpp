@@ -251,6 +251,7 @@ const Fact kFacts[] = {
     {Kind::Lines, "Vltava", 14.41, 50.08, Where::Along, 0.05},  // through Praha
     {Kind::Lines, "Labe", 14.04, 50.66, Where::Along, 0.05},    // through Ústí nad Labem
     {Kind::Lines, "Berounka", 14.07, 49.96, Where::Along, 0.05},  // through Beroun
+    {Kind::Lines, "Orlice", 16.21, 50.12, Where::Along, 0.05},    // through Kostelec nad Orlicí
     // The homonym pair: the Czech Morava through Olomouc, the Velká Morava through Ćuprija.
     {Kind::Lines, "Morava", 17.25, 49.59, Where::Along, 0.1},
     {Kind::Lines, "Velká Morava", 21.37, 43.93, Where::Along, 0.1, kHighOnly},

@@ -655,10 +655,12 @@ std::vector<ShapeRecord> renamed_by_place(std::vector<ShapeRecord> records) {
     for (ShapeRecord& r : records)
         for (const PlacedName& fix : misplaced_names()) {
             if (r.name != fix.source_name || r.parts.empty()) continue;
-            double max_x = -1e9;
+            const BBox& box = fix.within;
+            bool inside = true;
             for (const auto& part : r.parts)
-                for (const Point& p : part) max_x = std::max(max_x, p.x);
-            if (max_x < fix.west_of) r.name = std::string(fix.true_name);
+                for (const Point& p : part)
+                    inside = inside && p.x >= box.min_x && p.x <= box.max_x && p.y >= box.min_y && p.y <= box.max_y;
+            if (inside) r.name = std::string(fix.true_name);
         }
     return records;
 }
@@ -997,7 +999,7 @@ World build_world(const std::array<LevelSources, 3>& levels, const NameSources& 
             const LevelSources& s = levels[level];
             if (!rivers) return renamed_by_place(extra ? s.extra_lakes : s.lakes);
             const auto names_of_rivers = river_name_set(s.rivers, s.extra_rivers);
-            return cut_rivers(river_records(extra ? s.extra_rivers : s.rivers, names_of_rivers));
+            return cut_rivers(river_records(renamed_by_place(extra ? s.extra_rivers : s.rivers), names_of_rivers));
         };
         const auto high_main = records(kHigh, false);
         const auto high_extra = records(kHigh, true);

@@ -409,9 +409,11 @@ constexpr CuratedName kRivers[] = {
     {"Ohre", "Ohře"},
     {"Sazava", "Sázava"},
     {"Berounka", "Berounka"},
+    {"Orlice", "Orlice"},
     // The source's "Uhlava" runs along the Mže and the Berounka: only its part below Plzeň is kept,
     // as the Berounka (see the river cuts). Its "Svitava" follows the Jihlava and the Nežárka.
     {"Berounka", "Berounka"},
+    {"Orlice", "Orlice"},
     {"Svitava", ""},
     {"Otava", "Otava"},
     {"Luznice", "Lužnice"},

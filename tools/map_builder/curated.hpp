@@ -101,11 +101,11 @@ std::span<const RiverCut> river_cuts();
 // The rivers of Czechia, by their Czech names: at every level, and in the set of Czechia.
 std::span<const char* const> czech_rivers();
 
-// A lake that the source names after another: the record of that name lying west of a meridian is
+// A water that the source names after another: the record of that name lying within the box is
 // the named water ("Lago di Como" of the 1:10m lakes has the outline and place of Lago Maggiore).
 struct PlacedName {
     std::string_view source_name;
-    double west_of;
+    BBox within;
     std::string_view true_name;  // a source name
 };
 std::span<const PlacedName> misplaced_names();

@@ -316,11 +316,13 @@ constexpr RiverCut kRiverCuts[] = {
     {"Uhlava", "Berounka", 13.385, 180.0},
 };
 
-constexpr const char* kCzechRivers[] = {"Vltava", "Labe",    "Odra",     "Morava",  "Dyje",
-                                       "Ohře",   "Sázava",  "Berounka", "Svratka", "Lužická Nisa"};
+constexpr const char* kCzechRivers[] = {"Vltava", "Labe",     "Odra",    "Morava",       "Dyje",  "Ohře",
+                                       "Sázava", "Berounka", "Svratka", "Lužická Nisa", "Orlice"};
 
+// The European rivers' "Elbe" east of Hradec Králové runs along the Divoká Orlice and the Orlice.
 constexpr PlacedName kMisplacedNames[] = {
-    {"Lago di Como", 9.0, "Lago Maggiore"},
+    {"Lago di Como", {-180, -90, 9.0, 90}, "Lago Maggiore"},
+    {"Elbe", {15.8, 49.9, 16.7, 50.5}, "Orlice"},
 };
 
 constexpr std::string_view kCompletedFromMedium[] = {"Tisa", "Nil", "Řeka svatého Vavřince", "Němen"};
