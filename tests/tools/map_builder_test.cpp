@@ -168,9 +168,10 @@ ShapeRecord record(std::string name, std::string cla, std::vector<std::vector<Po
 }
 
 TEST(Merge, SameNamedFeaturesBecomeOneUnnamedOnesAreDropped) {
+    // Within kHomonymMargin of each other: one water.
     const std::vector<Point> a = pts({{0, 0}, {1, 0}, {1, 1}});
-    const std::vector<Point> b = pts({{5, 5}, {6, 5}, {6, 6}});
-    const std::vector<Point> c = pts({{9, 9}, {9.5, 9}, {9.5, 9.5}});
+    const std::vector<Point> b = pts({{2.5, 2.5}, {3.5, 2.5}, {3.5, 3.5}});
+    const std::vector<Point> c = pts({{5, 5}, {5.5, 5}, {5.5, 5.5}});
     const std::vector<ShapeRecord> main{record("Lake Baikal", "Lake", {a}), record("", "Lake", {b}),
                                         record("Other", "Lake", {c}), record("Lake  Baikal", "Lake", {b})};
     const std::vector<ShapeRecord> extra{record("Lake Baikal", "Lake", {a}),   // the same lake again
@@ -187,11 +188,14 @@ TEST(Merge, SameNamedFeaturesBecomeOneUnnamedOnesAreDropped) {
 TEST(Merge, CzechNamesAndRepairedSpellings) {
     const std::pair<const char*, const char*> lakes[] = {
         {"Lake Baikal", "Bajkal"}, {"L. Ladoga", "Ladožské jezero"}, {"Lake\rVictoria", "Viktoriino jezero"},
-        {"Storsjn", "Storsjön"}, {"Vierwaldstttersee", "Lucernské jezero"}, {"Lake Nowhere", "Lake Nowhere"}};
+        {"Storsjn", "Storsjön"}, {"Vierwaldstttersee", "Lucernské jezero"}, {"Lake Nowhere", "jezero Nowhere"},
+        {"Mritz", "Müritz"}, {"ZUERICH SEE", "Curyšské jezero"}, {"Corrib (Lough)", "Lough Corrib"},
+        {"IIJÄRVI 7", ""}, {"Aksehir Gl", ""}};
     for (const auto& [source, czech] : lakes) EXPECT_EQ(lake_name(source), czech) << source;
     const std::pair<const char*, const char*> rivers[] = {
         {"Danube", "Dunaj"}, {"Donau", "Dunaj"}, {"Elbe", "Labe"}, {"Eger", "Ohře"}, {"Chang Jiang", "Jang-c'-ťiang"},
-        {"São  Francisco", "São Francisco"}, {"Kiz?lirmak", "Kızılırmak"}};
+        {"São  Francisco", "São Francisco"}, {"Kiz?lirmak", "Kızılırmak"}, {"Gta lv", "Göta älv"},
+        {"Svitava", ""}, {"Lule lv", "Luleälven"}, {"Ozero lv", ""}};
     for (const auto& [source, czech] : rivers) EXPECT_EQ(river_name(source), czech) << source;
 }
 
@@ -346,9 +350,12 @@ TEST_F(BuiltFixture, LowerLevelsHoldOnlyHighNames) {
     }
     // Spellings of the lower levels meet High's names; features High lacks are gone.
     EXPECT_EQ(names_of(world.levels[kMedium].lakes), (std::set<std::string>{"Bajkal"}));
-    EXPECT_EQ(names_of(world.levels[kMedium].rivers), (std::set<std::string>{"Dunaj"}));
+    // The Czech rivers are at every level, from High's course where a level lacks them.
+    EXPECT_EQ(names_of(world.levels[kMedium].rivers), (std::set<std::string>{"Dunaj", "Vltava"}));
+    EXPECT_EQ(names_of(world.levels[kLow].rivers), (std::set<std::string>{"Vltava"}));
     EXPECT_EQ(names_of(world.levels[kMedium].places), (std::set<std::string>{"Plzeň", "Bigtown"}));
-    EXPECT_EQ(names_of(world.levels[kLow].places), (std::set<std::string>{"Twin (Enklávie)"}));
+    // Every national capital is at every level.
+    EXPECT_EQ(names_of(world.levels[kLow].places), (std::set<std::string>{"Bigtown", "Twin (Enklávie)"}));
     EXPECT_FALSE(names_of(world.levels[kMedium].polygons).count("Atlantida"));
     EXPECT_EQ(world.unmatched[kMedium], 4u);  // Atlantida, Lonely Lake, Amazonka, Nowhere
 }
@@ -401,8 +408,11 @@ TEST_F(BuiltFixture, WrittenMapsLoadAndKeepInvariantOne) {
     const MapData high = load_data(kHighLevel, maps);
     const TermLists catalogue = read_catalogue(maps);
     ASSERT_EQ(catalogue.lists().size(), 5u);
-    EXPECT_EQ(catalogue.lists()[0].first, Kind::Polygons);
-    EXPECT_EQ(catalogue.lists()[4].first, Kind::NewPolygons);
+    // States, rivers, lakes, custom areas, places: a search shows the Labe before the towns on it.
+    std::vector<Kind> order;
+    for (const auto& [kind, list] : catalogue.lists()) order.push_back(kind);
+    EXPECT_EQ(order, (std::vector<Kind>{Kind::Polygons, Kind::Lines, Kind::BluePolygons, Kind::NewPolygons,
+                                        Kind::Points}));
     for (const auto& [kind, list] : catalogue.lists())
         for (const std::string& name : list) EXPECT_TRUE(high[kind].contains(name)) << name;
     EXPECT_EQ(catalogue.find(Kind::Points)->size(), high[Kind::Points].size());

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <regex>
 #include <set>
 #include <sstream>
 
@@ -109,19 +110,28 @@ TEST_F(RealMaps, HighLevelHoldsEveryCatalogueAndSetName) {
         EXPECT_GE(distinct.size(), kMinimumDistinctPlaces) << file.file_name;
         EXPECT_FALSE(file.set.continent.empty()) << file.file_name;
     }
-    for (const char* name : {"Státy Evropy", "Státy Afriky", "Státy Asie", "Státy Ameriky", "Hlavní města světa",
-                             "Největší města Česka", "Velké řeky světa", "Řeky Evropy", "Velká jezera světa", "Česko"})
+    for (const char* name : {"Státy Evropy", "Státy Afriky", "Státy Asie", "Státy Ameriky", "Státy Oceánie",
+                             "Hlavní města světa", "Největší města Česka", "Krajská města", "Kraje Česka",
+                             "Velké řeky světa", "Řeky Evropy", "Velká jezera světa", "Moře a jezera Evropy",
+                             "Oceány, moře, jezera", "Pohoří a hory Evropy", "Pohoří a hory světa", "Pouště světa",
+                             "Ostrovy a poloostrovy", "Česko"})
         EXPECT_TRUE(set_names.count(name)) << name;
 
     // Names a Czech user looks for.
     for (const char* name : {"Česko", "Německo", "Rusko", "Bolívie", "DR Kongo", "Kosovo", "Vatikán", "Lesotho"})
         EXPECT_TRUE(high[Kind::Polygons].contains(name)) << name;
     for (const char* name : {"Praha", "Plzeň", "Ústí nad Labem", "České Budějovice", "Hradec Králové", "Vídeň", "Řím",
-                             "Mnichov", "Benátky", "Drážďany", "Tokio"})
+                             "Mnichov", "Benátky", "Drážďany", "Tokio", "Karlovy Vary", "Havířov", "Kladno", "Most",
+                             "Opava", "Frýdek-Místek", "Karviná", "Teplice", "Děčín", "Mladá Boleslav"})
         EXPECT_TRUE(high[Kind::Points].contains(name)) << name;
     for (const char* name : {"Dunaj", "Labe", "Vltava", "Odra", "Rýn", "Volha", "Nil", "Amazonka"})
         EXPECT_TRUE(high[Kind::Lines].contains(name)) << name;
-    for (const char* name : {"Bajkal", "Ladožské jezero"}) EXPECT_TRUE(high[Kind::BluePolygons].contains(name)) << name;
+    for (const char* name : {"Bajkal", "Ladožské jezero", "Kaspické moře"})
+        EXPECT_TRUE(high[Kind::BluePolygons].contains(name)) << name;
+    // No state lacks a part of its land to a fragment of its own.
+    for (const char* name : {"Somaliland", "Severní Kypr", "Dekelia", "Akrotiri", "Nárazníková zóna OSN na Kypru",
+                             "Bajkonur", "Svazijsko"})
+        EXPECT_FALSE(high[Kind::Polygons].contains(name)) << name;
     ASSERT_NE(high[Kind::Points].find("Praha"), nullptr);
     EXPECT_TRUE(high[Kind::Points].find("Praha")->capital);
     EXPECT_FALSE(high[Kind::Points].find("Plzeň")->capital);
@@ -190,6 +200,209 @@ TEST_F(RealMaps, NoPartCrossesTheAntimeridian) {
             if (part.bbox.min_x == -180 && part.bbox.max_x == 180 && part.bbox.min_y == -90) ++whole;
         EXPECT_EQ(whole, 1u);
     }
+}
+
+// ---- facts of a Czech atlas ----
+
+bool ring_contains(const std::vector<Point>& ring, Point p) {
+    bool inside = false;
+    for (std::size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++) {
+        const Point a = ring[i];
+        const Point b = ring[j];
+        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) inside = !inside;
+    }
+    return inside;
+}
+
+double segment_distance(Point p, Point a, Point b) {
+    const double dx = b.x - a.x;
+    const double dy = b.y - a.y;
+    const double len2 = dx * dx + dy * dy;
+    const double t = len2 == 0 ? 0 : std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / len2, 0.0, 1.0);
+    return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
+}
+
+enum class Where { Inside, Along, At };
+enum Levels { kAllLevels = 7, kHighOnly = 1, kHighMedium = 3 };
+
+struct Fact {
+    Kind kind;
+    const char* name;
+    double lon;
+    double lat;
+    Where where;        // the point lies inside the area, the line passes within `tolerance`, the place is at it
+    double tolerance;   // degrees
+    int levels = kAllLevels;
+};
+
+// Positions from the atlas (not from the sources): a town, a kraj, a sea, a range, a summit, a
+// capital de jure, a renamed state, a homonym pair, merged states, a lake that the source misnamed.
+const Fact kFacts[] = {
+    // Czech towns and the kraje.
+    {Kind::Points, "Karlovy Vary", 12.87, 50.23, Where::At, 0.1},
+    {Kind::Points, "Havířov", 18.43, 49.78, Where::At, 0.1},
+    {Kind::Points, "Frýdek-Místek", 18.35, 49.68, Where::At, 0.1},
+    {Kind::Points, "Třebíč", 15.88, 49.22, Where::At, 0.1, kHighMedium},  // 38 000 people: not at Low
+    {Kind::Points, "Praha", 14.42, 50.09, Where::At, 0.1},
+    {Kind::Polygons, "Karlovarský kraj", 12.75, 50.22, Where::Inside, 0},
+    {Kind::Polygons, "Kraj Vysočina", 15.6, 49.4, Where::Inside, 0},
+    {Kind::Polygons, "Hlavní město Praha", 14.47, 50.06, Where::Inside, 0},
+    {Kind::Polygons, "Moravskoslezský kraj", 18.1, 49.8, Where::Inside, 0},
+    {Kind::Lines, "Vltava", 14.41, 50.08, Where::Along, 0.05},  // through Praha
+    {Kind::Lines, "Labe", 14.04, 50.66, Where::Along, 0.05},    // through Ústí nad Labem
+    {Kind::Lines, "Berounka", 14.07, 49.96, Where::Along, 0.05},  // through Beroun
+    {Kind::Lines, "Orlice", 16.21, 50.12, Where::Along, 0.05},    // through Kostelec nad Orlicí
+    // The homonym pair: the Czech Morava through Olomouc, the Velká Morava through Ćuprija.
+    {Kind::Lines, "Morava", 17.25, 49.59, Where::Along, 0.1},
+    {Kind::Lines, "Velká Morava", 21.37, 43.93, Where::Along, 0.1, kHighOnly},
+    {Kind::Lines, "Colorado", -111.6, 36.87, Where::Along, 0.1, kHighOnly},  // Lees Ferry, Arizona
+    {Kind::Lines, "Tisa", 20.15, 46.25, Where::Along, 0.1, kHighMedium},     // Szeged: High has it whole
+    // Seas, oceans, ranges, deserts, islands, peninsulas (custom areas).
+    {Kind::NewPolygons, "Severní moře", 3.0, 56.0, Where::Inside, 0},
+    {Kind::NewPolygons, "Středozemní moře", 18.0, 34.0, Where::Inside, 0},
+    {Kind::NewPolygons, "Tichý oceán", -140.0, -10.0, Where::Inside, 0},
+    {Kind::NewPolygons, "Atlantský oceán", -40.0, 30.0, Where::Inside, 0},
+    {Kind::NewPolygons, "Alpy", 10.5, 46.5, Where::Inside, 0},
+    {Kind::NewPolygons, "Šumava", 13.5, 49.0, Where::Inside, 0},
+    {Kind::NewPolygons, "Skalnaté hory", -110.0, 45.0, Where::Inside, 0},
+    {Kind::NewPolygons, "Sahara", 5.0, 25.0, Where::Inside, 0},
+    {Kind::NewPolygons, "Přední Indie", 78.0, 20.0, Where::Inside, 0},
+    {Kind::NewPolygons, "Velká Británie", -1.5, 52.5, Where::Inside, 0},
+    // Summits.
+    {Kind::Points, "Sněžka", 15.74, 50.74, Where::At, 0.1},
+    {Kind::Points, "Mont Blanc", 6.86, 45.83, Where::At, 0.1},
+    {Kind::Points, "Mount Everest", 86.93, 27.99, Where::At, 0.1},
+    {Kind::Points, "Ararat", 44.30, 39.70, Where::At, 0.1},
+    // Capitals de jure.
+    {Kind::Points, "Dodoma", 35.74, -6.17, Where::At, 0.1},
+    {Kind::Points, "Porto-Novo", 2.62, 6.50, Where::At, 0.1},
+    {Kind::Points, "Gitega", 29.93, -3.43, Where::At, 0.1},
+    {Kind::Points, "Nové Dillí", 77.21, 28.61, Where::At, 0.1},
+    // A renamed state and states that hold all their land.
+    {Kind::Polygons, "Eswatini", 31.5, -26.5, Where::Inside, 0},
+    {Kind::Polygons, "Somálsko", 45.0, 9.5, Where::Inside, 0},    // Hargeisa, in the north
+    {Kind::Polygons, "Kypr", 33.4, 35.3, Where::Inside, 0},       // Kyrenia's coast, in the north
+    {Kind::Polygons, "Kazachstán", 63.3, 45.9, Where::Inside, 0}, // Baikonur
+    // Lakes: the Caspian Sea a lake term; Como where it lies, not in Lago Maggiore's place.
+    {Kind::BluePolygons, "Kaspické moře", 50.5, 42.0, Where::Inside, 0},
+    {Kind::BluePolygons, "Bajkal", 108.0, 53.5, Where::Inside, 0},
+    {Kind::BluePolygons, "Comské jezero", 9.26, 46.02, Where::Inside, 0, kHighOnly},
+    {Kind::BluePolygons, "Lago Maggiore", 8.65, 45.95, Where::Inside, 0, kHighOnly},
+    // Names in Czech transcription and a plain name for the one everybody means.
+    {Kind::Points, "Voroněž", 39.2, 51.67, Where::At, 0.1, kHighOnly},
+    {Kind::Points, "Jekatěrinburg", 60.6, 56.84, Where::At, 0.1, kHighOnly},
+    {Kind::Points, "Čcheng-tu", 104.07, 30.67, Where::At, 0.1, kHighOnly},
+    {Kind::Points, "Si-an", 108.95, 34.27, Where::At, 0.1, kHighOnly},
+    {Kind::Points, "Barcelona", 2.17, 41.39, Where::At, 0.1, kHighOnly},
+};
+
+TEST_F(RealMaps, FactsOfACzechAtlasHoldAtEveryLevel) {
+    for (int level = 0; level < 3; ++level) {
+        const std::string_view label = kLevelsHighFirst[level];
+        const MapData data = load_data(label, maps_dir());
+        for (const Fact& fact : kFacts) {
+            if (!(fact.levels & (1 << level))) continue;
+            SCOPED_TRACE(std::string(label) + " " + std::string(kind_key(fact.kind)) + ": " + fact.name);
+            const MapFeature* f = data[fact.kind].find(fact.name);
+            ASSERT_NE(f, nullptr) << "missing";
+            const Point atlas{fact.lon, fact.lat};
+            switch (fact.where) {
+            case Where::At:
+                EXPECT_LE(std::hypot(f->point.x - atlas.x, f->point.y - atlas.y), fact.tolerance)
+                    << f->point.x << " " << f->point.y;
+                break;
+            case Where::Inside:
+                EXPECT_TRUE(std::any_of(f->geometry.begin(), f->geometry.end(),
+                                        [&](const GeometryPart& p) { return ring_contains(p.points, atlas); }));
+                break;
+            case Where::Along: {
+                double best = 1e9;
+                for (const GeometryPart& p : f->geometry)
+                    for (std::size_t i = 1; i < p.points.size(); ++i)
+                        best = std::min(best, segment_distance(atlas, p.points[i - 1], p.points[i]));
+                EXPECT_LE(best, fact.tolerance);
+                break;
+            }
+            }
+        }
+    }
+    // Capitals de jure, and cities that are none.
+    const MapData high = load_data(kHighLevel, maps_dir());
+    for (const char* capital : {"Dodoma", "Porto-Novo", "Gitega", "Yamoussoukro", "Sucre", "Praha", "Bern"})
+        EXPECT_TRUE(high[Kind::Points].find(capital)->capital) << capital;
+    for (const char* city : {"Dar es Salaam", "Cotonou", "Bujumbura", "Abidžan", "Hargeysa", "Brno"}) {
+        const MapFeature* f = high[Kind::Points].find(city);
+        ASSERT_NE(f, nullptr) << city;
+        EXPECT_FALSE(f->capital) << city;
+    }
+    // The seats of the kraje are drawn among the prominent places at every level.
+    for (const char* seat : {"Karlovy Vary", "Jihlava", "Zlín", "Liberec"})
+        EXPECT_GE(high[Kind::Points].find(seat)->rank, 9) << seat;
+}
+
+TEST_F(RealMaps, NoNameShowsTheSourcesGarbling) {
+    const TermLists catalogue = read_catalogue(maps_dir());
+    const std::regex capitals(R"((^|[ -])[A-Z]{3,}($|[ -]))");
+    const std::regex roman(R"((^|[ -])[IVX]+($|[ -]))");
+    const std::regex counter(R"( [0-9]+$)");
+    const std::regex foreign_generic(R"((^| )(Lake|Ozero|Reservoir|Nuur|Nur|Hu|Vodokhranilishche|Gölü|Golu|Köli)( |$))");
+    // Letters lost at diacritics: Swedish and Norwegian -sjön/-sjøen, Finnish -järvi, älv, Turkish Göl.
+    const std::regex lost(R"((sjn|sjen|jrvi|jrv)( |$)|(^| )(lv|Gl|Mr)( |$)|\?|Pijnne|Mritz|(^| )ebsko|Vierwaldstttersee)");
+    const std::regex vowel_less(R"((^| )[b-df-hj-np-tv-xzB-DF-HJ-NP-TV-XZ]{2,}( |$))");
+    for (const auto& [kind, list] : catalogue.lists())
+        for (const std::string& name : list) {
+            SCOPED_TRACE(std::string(kind_key(kind)) + ": " + name);
+            if (name != "Menší odlehlé ostrovy USA" && !std::regex_search(name, roman))
+                EXPECT_FALSE(std::regex_search(name, capitals));
+            EXPECT_FALSE(std::regex_search(name, counter));
+            if (kind == Kind::BluePolygons) EXPECT_FALSE(std::regex_search(name, foreign_generic));
+            if (kind == Kind::BluePolygons || kind == Kind::Lines) {
+                EXPECT_FALSE(std::regex_search(name, lost));
+                EXPECT_FALSE(std::regex_search(name, vowel_less));
+            }
+        }
+    // Places of Russia in Czech transcription: none keeps the English zh, kh, sh, ya or yu.
+    const MapData high = load_data(kHighLevel, maps_dir());
+    const MapFeature* russia = high[Kind::Polygons].find("Rusko");
+    ASSERT_NE(russia, nullptr);
+    const std::regex english(R"(zh|kh|sh|ya|yu|iy$|yy$)");
+    std::size_t russian = 0;
+    for (const auto& entry : high[Kind::Points]) {
+        const Point p = entry.feature.point;
+        const bool inside = std::any_of(russia->geometry.begin(), russia->geometry.end(), [&](const GeometryPart& part) {
+            const BBox& b = part.bbox;
+            return p.x >= b.min_x && p.x <= b.max_x && p.y >= b.min_y && p.y <= b.max_y && ring_contains(part.points, p);
+        });
+        if (!inside) continue;
+        ++russian;
+        const std::string plain = entry.name.substr(0, entry.name.find(" ("));  // the region in brackets aside
+        EXPECT_FALSE(std::regex_search(plain, english)) << entry.name;
+    }
+    EXPECT_GT(russian, 400u);
+}
+
+// The set editor lists the matches of a search kind by kind in the catalogue's order and within a
+// kind in list order: what a user means comes first.
+TEST_F(RealMaps, TheCatalogueShowsFirstWhatAUserMeans) {
+    const TermLists catalogue = read_catalogue(maps_dir());
+    auto first_match = [&](std::string_view typed) {
+        for (const auto& [kind, list] : catalogue.lists())
+            for (const std::string& name : list) {
+                std::string lower = name;
+                for (char& c : lower)
+                    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+                if (lower.find(typed) != std::string::npos) return name;
+            }
+        return std::string();
+    };
+    EXPECT_EQ(first_match("lab"), "Labe");
+    EXPECT_EQ(first_match("vlt"), "Vltava");
+    EXPECT_EQ(first_match("sever"), "Severní Korea");  // states first, the largest of them
+    const auto& points = *catalogue.find(Kind::Points);
+    auto at = [&](const char* name) { return std::find(points.begin(), points.end(), name) - points.begin(); };
+    EXPECT_LT(at("Praha"), at("Kladno"));
+    EXPECT_LT(at("Brno"), at("Jihlava"));
+    EXPECT_LT(at("Tokio"), at("Brno"));
 }
 
 }  // namespace

@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <unordered_map>
 
+#include "geometry/geometry.hpp"
 #include "map_builder/antimeridian.hpp"
 #include "map_builder/curated.hpp"
 #include "map_builder/shapes.hpp"
+#include "map_builder/themes.hpp"
 
 namespace {
 
@@ -25,12 +28,6 @@ KeyTable key_table(std::span<const CuratedName> names) {
     return table;
 }
 
-std::string curated_or_clean(const KeyTable& table, std::string_view source) {
-    std::string cleaned = clean_name(source);
-    if (cleaned.empty()) return cleaned;
-    auto it = table.find(match_key(cleaned));
-    return it == table.end() ? cleaned : it->second;
-}
 
 bool boxes_meet(const BBox& a, const BBox& b, double margin) {
     return a.min_x - margin <= b.max_x && b.min_x - margin <= a.max_x && a.min_y - margin <= b.max_y &&
@@ -78,6 +75,48 @@ struct CountryAcc {
     double area = 0.0;
 };
 
+// The outer rings of several features of one state as the rings of their union: the arcs they
+// share (their common borders) go, the others are joined end to end. The rings as they are when
+// the arcs do not close into rings.
+std::vector<std::vector<int>> dissolve_rings(const std::vector<std::vector<int>>& rings,
+                                             const std::vector<std::vector<Point>>& arcs) {
+    auto id = [](int index) { return index < 0 ? ~index : index; };
+    std::unordered_map<int, int> uses;
+    for (const auto& ring : rings)
+        for (int index : ring) ++uses[id(index)];
+    std::vector<int> kept;
+    for (const auto& ring : rings)
+        for (int index : ring)
+            if (uses[id(index)] == 1 && !arcs[static_cast<std::size_t>(id(index))].empty()) kept.push_back(index);
+    auto start = [&](int index) {
+        const auto& arc = arcs[static_cast<std::size_t>(id(index))];
+        return index >= 0 ? arc.front() : arc.back();
+    };
+    auto end = [&](int index) {
+        const auto& arc = arcs[static_cast<std::size_t>(id(index))];
+        return index >= 0 ? arc.back() : arc.front();
+    };
+    std::vector<char> used(kept.size(), 0);
+    std::vector<std::vector<int>> out;
+    for (std::size_t first = 0; first < kept.size(); ++first) {
+        if (used[first]) continue;
+        used[first] = 1;
+        std::vector<int> ring{kept[first]};
+        Point at = end(kept[first]);
+        while (!(at == start(ring.front()))) {
+            std::size_t next = kept.size();
+            for (std::size_t k = 0; k < kept.size() && next == kept.size(); ++k)
+                if (!used[k] && start(kept[k]) == at) next = k;
+            if (next == kept.size()) return rings;  // no way on: not a clean topology
+            used[next] = 1;
+            ring.push_back(kept[next]);
+            at = end(kept[next]);
+        }
+        out.push_back(std::move(ring));
+    }
+    return out.empty() ? rings : out;
+}
+
 std::vector<CountryAcc> assemble_countries(const TopoJson& topo, const CountryNames& names, double tolerance,
                                            std::vector<std::string>& warnings, const char* level,
                                            std::vector<CountryAcc>& degenerate) {
@@ -95,8 +134,24 @@ std::vector<CountryAcc> assemble_countries(const TopoJson& topo, const CountryNa
     PartMaker maker;
     const auto& arcs = tolerance > 0 ? simplified : topo.arcs;
 
+    // Fragments that take a state's name (Somaliland, the north of Cyprus) merge with it without
+    // the border between them.
+    std::unordered_map<std::string, std::vector<std::vector<int>>> rings_of;
+    std::unordered_map<std::string, int> features_of;
+    for (const TopoFeature& f : topo.features) {
+        if (f.outer_rings.empty()) continue;
+        const std::string name = country_name(f, names);
+        ++features_of[name];
+        auto& rings = rings_of[name];
+        rings.insert(rings.end(), f.outer_rings.begin(), f.outer_rings.end());
+    }
+    std::unordered_map<std::string, std::vector<std::vector<int>>> dissolved;
+    for (const auto& [name, count] : features_of)
+        if (count > 1 && !name.empty()) dissolved.emplace(name, dissolve_rings(rings_of[name], topo.arcs));
+
     std::vector<CountryAcc> out;
     std::unordered_map<std::string, std::size_t> index;
+    std::unordered_set<std::string> dissolved_done;
     for (const TopoFeature& f : topo.features) {
         if (f.outer_rings.empty()) continue;
         CountryFacts facts;
@@ -105,11 +160,29 @@ std::vector<CountryAcc> assemble_countries(const TopoJson& topo, const CountryNa
             warnings.push_back(std::string(level) + ": a country without id and name is left out");
             continue;
         }
+        const std::vector<std::vector<int>>* rings = &f.outer_rings;
+        if (auto d = dissolved.find(name); d != dissolved.end()) {
+            static const std::vector<std::vector<int>> none;
+            rings = dissolved_done.insert(name).second ? &d->second : &none;  // the union once
+        }
         std::vector<GeometryPart> parts;
-        for (const auto& ring : f.outer_rings) maker.add(parts, assemble_ring(arcs, ring), false);
+        for (const auto& ring : *rings) maker.add(parts, assemble_ring(arcs, ring), false);
         if (parts.empty() && tolerance > 0) {
             // Too small to survive simplification: kept as it is rather than lost.
-            for (const auto& ring : f.outer_rings) maker.add(parts, assemble_ring(topo.arcs, ring), false);
+            for (const auto& ring : *rings) maker.add(parts, assemble_ring(topo.arcs, ring), false);
+        }
+        if (parts.empty() && rings->empty()) {
+            // A fragment whose land is already in the union: only its facts count.
+            if (auto it = index.find(name); it != index.end() && out[it->second].facts.alpha2.empty() &&
+                                            !facts.alpha2.empty()) {
+                facts.name = name;
+                out[it->second].facts = facts;
+            } else if (it == index.end()) {
+                facts.name = name;
+                index.emplace(name, out.size());
+                out.push_back({name, facts, {}, 0.0});
+            }
+            continue;
         }
         if (parts.empty()) {
             facts.name = name;
@@ -117,9 +190,11 @@ std::vector<CountryAcc> assemble_countries(const TopoJson& topo, const CountryNa
             continue;
         }
         auto [it, added] = index.emplace(name, out.size());
+        facts.name = name;
         if (added) {
-            facts.name = name;
             out.push_back({name, facts, {}, 0.0});
+        } else if (out[it->second].facts.alpha2.empty() && !facts.alpha2.empty()) {
+            out[it->second].facts = facts;  // a fragment came first: the state's own facts win
         }
         auto& target = out[it->second].parts;
         for (auto& p : parts) target.push_back(std::move(p));
@@ -204,28 +279,53 @@ std::string country_name(const TopoFeature& feature, const CountryNames& names, 
     return clean_name(feature.name);
 }
 
+namespace {
+
+// "Corrib (Lough)" is Lough Corrib; another bracket of the source ("Plastiras (Tavropos)") goes.
+std::string mend_brackets(std::string name) {
+    const std::size_t open = name.find(" (");
+    if (open == std::string::npos || !name.ends_with(")")) return name;
+    const std::string inner = name.substr(open + 2, name.size() - open - 3);
+    const std::string outer = name.substr(0, open);
+    if (inner == "Lough" || inner == "Loch") return inner + " " + outer;
+    return outer;
+}
+
+}  // namespace
+
 std::string lake_name(std::string_view source_name) {
     static const KeyTable table = key_table(curated_lakes());
-    std::string name = curated_or_clean(table, source_name);
+    std::string name = clean_name(source_name);
+    if (name.empty()) return name;
+    if (auto it = table.find(match_key(name)); it != table.end()) return it->second;
     // The 1:10m layer lost the letter ö of Swedish lake names: "Storsjn" is Storsjön.
     constexpr std::string_view stripped = "sjn";
     if (name.size() > stripped.size() && name.ends_with(stripped))
         name.replace(name.size() - stripped.size(), stripped.size(), "sjön");
-    return name;
+    name = mend_brackets(std::move(name));
+    // Left out rather than shown garbled; so are records of several lakes under one name
+    // ("Yalpug and Kugurlui").
+    if (looks_garbled(name) || name.find(" and ") != std::string::npos || name.find(" - ") != std::string::npos) return {};
+    return with_czech_generic(name);
 }
 
 std::string river_name(std::string_view source_name) {
     static const KeyTable table = key_table(curated_rivers());
-    return curated_or_clean(table, source_name);
+    std::string name = clean_name(source_name);
+    if (name.empty()) return name;
+    if (auto it = table.find(match_key(name)); it != table.end()) return it->second;
+    name = mend_brackets(std::move(name));
+    return looks_garbled(name) ? std::string() : name;
 }
 
 std::vector<NamedShape> merge_shapes(const std::vector<ShapeRecord>& main, const std::vector<ShapeRecord>& extra,
                                      bool lines, double tolerance, const Namer& namer) {
     constexpr double kDuplicateMargin = 0.25;  // degrees
     std::vector<NamedShape> out;
-    std::vector<BBox> main_box;
+    std::vector<BBox> box_of;       // every part
+    std::vector<BBox> main_box;     // the parts of the main layer
     std::vector<char> has_main_box;
-    std::unordered_map<std::string, std::size_t> index;
+    std::unordered_map<std::string, std::vector<std::size_t>> index;  // name -> its features (homonyms apart)
     PartMaker maker;
 
     auto add = [&](const ShapeRecord& record, bool is_extra) {
@@ -237,31 +337,55 @@ std::vector<NamedShape> merge_shapes(const std::vector<ShapeRecord>& main, const
         for (const auto& part : record.parts)
             if (!part.empty()) grow(box, bbox_of(part), box_valid);
         if (!box_valid) return;
-        auto it = index.find(name);
-        if (is_extra && it != index.end() && has_main_box[it->second] &&
-            boxes_meet(main_box[it->second], box, kDuplicateMargin))
-            return;  // the same water as a feature of the main layer
+        std::vector<std::size_t>& same_name = index[name];
+        if (is_extra)
+            for (std::size_t i : same_name)
+                if (has_main_box[i] && boxes_meet(main_box[i], box, kDuplicateMargin))
+                    return;  // the same water as a feature of the main layer
         std::vector<GeometryPart> parts;
         for (const auto& part : record.parts) maker.add_simplified(parts, part, tolerance, lines);
         if (parts.empty() && tolerance > 0)
             for (const auto& part : record.parts) maker.add(parts, part, lines);
         if (parts.empty()) return;
-        if (it == index.end()) {
-            it = index.emplace(name, out.size()).first;
+        // The feature of this name near the record; one that the record joins to it merges into it.
+        std::size_t target = out.size();
+        for (std::size_t k = 0; k < same_name.size(); ++k) {
+            const std::size_t i = same_name[k];
+            if (out[i].parts.empty() || !boxes_meet(box_of[i], box, kHomonymMargin)) continue;
+            if (target == out.size()) {
+                target = i;
+                continue;
+            }
+            for (auto& p : out[i].parts) out[target].parts.push_back(std::move(p));
+            out[i].parts.clear();
+            bool valid = true;
+            grow(box_of[target], box_of[i], valid);
+            if (has_main_box[i]) {
+                bool main_valid = has_main_box[target] != 0;
+                grow(main_box[target], main_box[i], main_valid);
+                has_main_box[target] = 1;
+            }
+        }
+        if (target == out.size()) {
+            same_name.push_back(out.size());
             out.push_back({name, {}});
+            box_of.push_back(box);
             main_box.push_back({});
             has_main_box.push_back(0);
+        } else {
+            bool valid = true;
+            grow(box_of[target], box, valid);
         }
-        const std::size_t i = it->second;
         if (!is_extra) {
-            bool valid = has_main_box[i] != 0;
-            grow(main_box[i], box, valid);
-            has_main_box[i] = 1;
+            bool valid = has_main_box[target] != 0;
+            grow(main_box[target], box, valid);
+            has_main_box[target] = 1;
         }
-        for (auto& p : parts) out[i].parts.push_back(std::move(p));
+        for (auto& p : parts) out[target].parts.push_back(std::move(p));
     };
     for (const ShapeRecord& r : main) add(r, false);
     for (const ShapeRecord& r : extra) add(r, true);
+    std::erase_if(out, [](const NamedShape& s) { return s.parts.empty(); });
     return out;
 }
 
@@ -284,7 +408,20 @@ std::vector<ShapeRecord> river_records(const std::vector<ShapeRecord>& records,
     return out;
 }
 
+std::vector<GeometryPart> level_parts(const std::vector<std::vector<Point>>& source, double tolerance, bool lines) {
+    PartMaker maker;
+    std::vector<GeometryPart> parts;
+    for (const auto& part : source)
+        if (!part.empty()) maker.add_simplified(parts, part, tolerance, lines);
+    if (parts.empty() && tolerance > 0)
+        for (const auto& part : source)
+            if (!part.empty()) maker.add(parts, part, lines);
+    return parts;
+}
+
 bool is_national_capital(const PlaceRecord& place) {
+    for (const CapitalFix& fix : capital_fixes())
+        if (fix.source_name == place.name && fix.iso_a2 == place.iso_a2) return fix.capital;
     if (place.featurecla != "Admin-0 capital") return false;
     for (const CuratedPlace& p : not_capitals())
         if (p.source_name == place.name && p.iso_a2 == place.iso_a2) return false;
@@ -336,6 +473,18 @@ std::vector<std::string> place_names(const std::vector<PlaceRecord>& places, con
         }
         if (best < n) out[best] = city.czech;
     }
+    // Russia, Kazakhstan, Kyrgyzstan and Tajikistan: the Russian name in Czech transcription.
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::string& iso = places[i].iso_a2;
+        if (!out[i].empty() || (iso != "RU" && iso != "KZ" && iso != "KG" && iso != "TJ")) continue;
+        out[i] = czech_from_russian(places[i].name_ru);
+        // Without a Cyrillic name: from the source's English transliteration.
+        if (out[i].empty() && iso == "RU") out[i] = czech_from_russian_latin(places[i].name);
+    }
+    // China: the pinyin of the characters in Czech transcription.
+    for (std::size_t i = 0; i < n; ++i)
+        if (out[i].empty() && places[i].iso_a2 == "CN" && !places[i].name_zh.empty())
+            out[i] = czech_from_chinese(places[i].name_zh, places[i].name_en.empty() ? places[i].name : places[i].name_en);
     for (std::size_t i = 0; i < n; ++i)
         if (out[i].empty()) out[i] = places[i].name;
 
@@ -364,15 +513,25 @@ std::vector<std::string> place_names(const std::vector<PlaceRecord>& places, con
                                                                   : base + " (" + p.adm1_name + ", " + country + ")";
             ++first_count[first[k]];
         }
-        // A national capital, or a place clearly larger than all its namesakes, keeps the plain name.
+        // A Czech town, a national capital, or a place clearly larger than all its namesakes (by two
+        // ranks, or twice the people) keeps the plain name.
         std::size_t keeper = members.size();
-        std::size_t capitals = 0;
+        std::size_t czech = 0;
         for (std::size_t k = 0; k < members.size(); ++k)
-            if (is_national_capital(places[members[k]])) {
-                ++capitals;
+            if (places[members[k]].iso_a2 == "CZ") {
+                ++czech;
                 keeper = k;
             }
-        if (capitals != 1) {
+        std::size_t capitals = 0;
+        if (czech != 1) {
+            keeper = members.size();
+            for (std::size_t k = 0; k < members.size(); ++k)
+                if (is_national_capital(places[members[k]])) {
+                    ++capitals;
+                    keeper = k;
+                }
+        }
+        if (czech != 1 && capitals != 1) {
             keeper = members.size();
             std::size_t top = 0;
             for (std::size_t k = 1; k < members.size(); ++k)
@@ -380,7 +539,14 @@ std::vector<std::string> place_names(const std::vector<PlaceRecord>& places, con
             bool clear = true;
             for (std::size_t k = 0; k < members.size(); ++k)
                 if (k != top && places[members[k]].rank_max + 2 > places[members[top]].rank_max) clear = false;
+            std::size_t most = 0;
+            for (std::size_t k = 1; k < members.size(); ++k)
+                if (places[members[k]].population > places[members[most]].population) most = k;
+            bool twice = places[members[most]].population > 0;
+            for (std::size_t k = 0; k < members.size(); ++k)
+                if (k != most && 2 * places[members[k]].population > places[members[most]].population) twice = false;
             if (clear) keeper = top;
+            else if (twice) keeper = most;
         }
         if (keeper < members.size()) taken.insert(base);
         for (std::size_t k = 0; k < members.size(); ++k) {
@@ -402,6 +568,375 @@ std::vector<std::string> place_names(const std::vector<PlaceRecord>& places, con
     }
     return out;
 }
+
+namespace {
+
+// Natural Earth lists some places twice ("Bandar Lampung"): of places of one name and country
+// within a quarter of a degree, the first of the highest rank stays.
+std::vector<PlaceRecord> dedupe_places(std::vector<PlaceRecord> places) {
+    constexpr double kSamePlace = 0.25;  // degrees
+    std::unordered_map<std::string, std::vector<std::size_t>> groups;
+    for (std::size_t i = 0; i < places.size(); ++i) groups[place_key(fold_ascii(places[i].name), places[i].adm0_a3)].push_back(i);
+    std::vector<char> dropped(places.size(), 0);
+    for (const auto& [key, members] : groups)
+        for (std::size_t a = 0; a < members.size(); ++a)
+            for (std::size_t b = a + 1; b < members.size(); ++b) {
+                const std::size_t i = members[a];
+                const std::size_t j = members[b];
+                if (dropped[i] || dropped[j] || distance2(places[i].at, places[j].at) > kSamePlace * kSamePlace) continue;
+                dropped[places[j].rank_max > places[i].rank_max ? i : j] = 1;
+            }
+    std::vector<PlaceRecord> out;
+    for (std::size_t i = 0; i < places.size(); ++i)
+        if (!dropped[i]) out.push_back(std::move(places[i]));
+    return out;
+}
+
+double shape_area(const NamedShape& s) {
+    double area = 0.0;
+    for (const GeometryPart& p : s.parts) area += ring_area(p.points);
+    return area;
+}
+
+double shape_length(const NamedShape& s) {
+    double length = 0.0;
+    for (const GeometryPart& p : s.parts)
+        for (std::size_t i = 1; i < p.points.size(); ++i) {
+            const Point a = p.points[i - 1];
+            const Point b = p.points[i];
+            const double dx = (b.x - a.x) * std::cos((a.y + b.y) * (std::numbers::pi / 360.0));
+            length += std::hypot(dx, b.y - a.y);
+        }
+    return length;
+}
+
+// Sorts `items` by `weight` (larger first, stable) and the lower levels' lists like it.
+template <class T>
+void order_levels(World& world, std::vector<T> LevelMaps::*member, const std::function<double(const T&)>& weight) {
+    std::vector<T>& high = world.levels[kHigh].*member;
+    std::vector<std::pair<double, std::size_t>> keyed;
+    for (std::size_t i = 0; i < high.size(); ++i) keyed.emplace_back(-weight(high[i]), i);
+    std::stable_sort(keyed.begin(), keyed.end());
+    std::vector<T> sorted;
+    sorted.reserve(high.size());
+    for (const auto& k : keyed) sorted.push_back(std::move(high[k.second]));
+    high = std::move(sorted);
+    const auto order = order_of(high);
+    for (int level = kMedium; level <= kLow; ++level) {
+        std::vector<T>& lower = world.levels[level].*member;
+        std::stable_sort(lower.begin(), lower.end(), [&](const T& a, const T& b) {
+            auto ia = order.find(a.name);
+            auto ib = order.find(b.name);
+            return (ia == order.end() ? order.size() : ia->second) < (ib == order.end() ? order.size() : ib->second);
+        });
+    }
+}
+
+// Every list in the order the set editor's search should show it: areas and lakes by size, rivers by
+// length, places by rank and population, Czech ones ahead of foreign ones of the same rank.
+void order_by_prominence(World& world) {
+    std::unordered_map<std::string, const PlaceFacts*> facts;
+    for (const PlaceFacts& p : world.places) facts.emplace(p.name, &p);
+    order_levels<NamedShape>(world, &LevelMaps::polygons, shape_area);
+    order_levels<NamedShape>(world, &LevelMaps::lakes, shape_area);
+    order_levels<NamedShape>(world, &LevelMaps::custom, shape_area);
+    order_levels<NamedShape>(world, &LevelMaps::rivers, shape_length);
+    order_levels<NamedPlace>(world, &LevelMaps::places, [&](const NamedPlace& p) {
+        auto it = facts.find(p.name);
+        const double population = it == facts.end() ? 0.0 : static_cast<double>(it->second->population);
+        const bool czech = it != facts.end() && it->second->iso_a2 == "CZ";
+        // Rank first; within a rank Czech places, then the population (below 1e9).
+        return static_cast<double>(p.rank) * 1e10 + (czech ? 5e9 : 0.0) + std::min(population, 4.9e9);
+    });
+}
+
+// Records that the source names after another water lying elsewhere take their true name.
+std::vector<ShapeRecord> renamed_by_place(std::vector<ShapeRecord> records) {
+    for (ShapeRecord& r : records)
+        for (const PlacedName& fix : misplaced_names()) {
+            if (r.name != fix.source_name || r.parts.empty()) continue;
+            const BBox& box = fix.within;
+            bool inside = true;
+            for (const auto& part : r.parts)
+                for (const Point& p : part)
+                    inside = inside && p.x >= box.min_x && p.x <= box.max_x && p.y >= box.min_y && p.y <= box.max_y;
+            if (inside) r.name = std::string(fix.true_name);
+        }
+    return records;
+}
+
+// The river cuts: of such a record only the runs of points between its meridians stay.
+std::vector<ShapeRecord> cut_rivers(std::vector<ShapeRecord> records) {
+    for (ShapeRecord& r : records)
+        for (const RiverCut& cut : river_cuts()) {
+            if (r.name != cut.source_name) continue;
+            std::vector<std::vector<Point>> kept;
+            for (const auto& line : r.parts) {
+                std::vector<Point> run;
+                for (const Point& p : line) {
+                    if (p.x >= cut.min_x && p.x <= cut.max_x) {
+                        run.push_back(p);
+                    } else if (!run.empty()) {
+                        if (run.size() >= 2) kept.push_back(std::move(run));
+                        run.clear();
+                    }
+                }
+                if (run.size() >= 2) kept.push_back(std::move(run));
+            }
+            r.name = std::string(cut.name);
+            r.parts = std::move(kept);
+        }
+    return records;
+}
+
+const CuratedHomonym* homonym_entry(std::string_view base, std::string_view country) {
+    for (const CuratedHomonym& h : curated_homonyms())
+        if (h.base == base && h.country == country) return &h;
+    return nullptr;
+}
+
+// The country whose land holds `p`, or empty.
+std::string country_at(const std::vector<NamedShape>& countries, Point p) {
+    for (auto it = countries.rbegin(); it != countries.rend(); ++it)  // enclaves come last
+        for (const GeometryPart& part : it->parts) {
+            const BBox& b = part.bbox;
+            if (p.x < b.min_x || p.x > b.max_x || p.y < b.min_y || p.y > b.max_y) continue;
+            if (circle_polygon_collision(p, 0.0, part.points)) return it->name;
+        }
+    return {};
+}
+
+// The middle point of the longest part: where a feature lies.
+Point middle_point(const NamedShape& s) {
+    const GeometryPart* longest = &s.parts.front();
+    for (const GeometryPart& p : s.parts)
+        if (p.points.size() > longest->points.size()) longest = &p;
+    return longest->points[longest->points.size() / 2];
+}
+
+BBox box_of_shape(const NamedShape& s) {
+    BBox box;
+    bool valid = false;
+    for (const GeometryPart& p : s.parts) grow(box, p.bbox, valid);
+    return box;
+}
+
+// Waters of one name far apart (the Morava of Czechia and of Serbia, the two Colorados): the
+// largest keeps the name, another in the same country is a piece of it, another elsewhere is named
+// with its country ("Colorado (Argentina)") when it is not a mere scrap, which goes.
+struct Homonym {
+    std::string base;
+    std::string name;
+    BBox box;
+};
+std::vector<Homonym> resolve_homonyms(std::vector<NamedShape>& shapes, const std::vector<NamedShape>& countries,
+                                      bool lines, std::vector<std::string>& warnings) {
+    constexpr double kScrap = 0.05;  // of the largest
+    std::unordered_map<std::string, std::vector<std::size_t>> groups;
+    for (std::size_t i = 0; i < shapes.size(); ++i) groups[shapes[i].name].push_back(i);
+    std::vector<Homonym> out;
+    std::vector<char> gone(shapes.size(), 0);
+    for (auto& [base, members] : groups) {
+        if (members.size() < 2) continue;
+        auto weight = [&](std::size_t i) { return lines ? shape_length(shapes[i]) : shape_area(shapes[i]); };
+        std::unordered_map<std::size_t, std::string> country;
+        for (std::size_t i : members) country[i] = country_at(countries, middle_point(shapes[i]));
+        // The curated one keeps the name (the Czech Morava), else the largest.
+        std::size_t top = members[0];
+        for (std::size_t i : members)
+            if (weight(i) > weight(top)) top = i;
+        for (std::size_t i : members)
+            if (const CuratedHomonym* h = homonym_entry(base, country[i]); h && h->czech == base) top = i;
+        std::unordered_map<std::string, std::size_t> named{{base, top}};
+        for (std::size_t i : members) {
+            if (i == top) continue;
+            const CuratedHomonym* entry = homonym_entry(base, country[i]);
+            std::size_t into = shapes.size();
+            std::string name;
+            if ((entry && entry->czech == base) || (!country[i].empty() && country[i] == country[top])) {
+                into = top;  // a piece of the same water
+            } else if ((entry && entry->czech.empty()) || (!entry && (country[i].empty() || weight(i) < kScrap * weight(top)))) {
+                warnings.push_back((lines ? "a river \"" : "a lake \"") + base + "\" far from the larger one of its name (" +
+                                   (country[i].empty() ? "in no country" : "in " + country[i]) + ") is left out");
+                gone[i] = 1;
+                continue;
+            } else {
+                name = entry ? std::string(entry->czech) : base + " (" + country[i] + ")";
+                if (auto it = named.find(name); it != named.end()) into = it->second;
+            }
+            if (into < shapes.size()) {
+                for (auto& p : shapes[i].parts) shapes[into].parts.push_back(std::move(p));
+                gone[i] = 1;
+            } else {
+                shapes[i].name = name;
+                named.emplace(name, i);
+            }
+        }
+        for (const auto& [name, i] : named) out.push_back({base, name, box_of_shape(shapes[i])});
+    }
+    std::vector<NamedShape> kept;
+    for (std::size_t i = 0; i < shapes.size(); ++i)
+        if (!gone[i]) kept.push_back(std::move(shapes[i]));
+    shapes = std::move(kept);
+    // A merged feature's box grew: take the final boxes.
+    for (Homonym& h : out)
+        for (const NamedShape& s : shapes)
+            if (s.name == h.name) h.box = box_of_shape(s);
+    return out;
+}
+
+// Some rivers are cut short at High where Medium has them whole (the Tisa): such a river (of the
+// curated list: elsewhere Medium's course is not always the river's, its "Drava" runs along the Mur)
+// that Medium draws clearly longer takes the runs of Medium's course that lie away from its own.
+void complete_from(std::vector<NamedShape>& high, const std::vector<NamedShape>& medium) {
+    constexpr double kLonger = 1.15;
+    constexpr double kAway = 0.05;  // degrees: farther than this from High's course
+    std::unordered_map<std::string, const NamedShape*> by_name;
+    for (const NamedShape& s : medium) by_name.emplace(s.name, &s);
+    for (NamedShape& river : high) {
+        const auto listed = rivers_completed_from_medium();
+        if (std::find(listed.begin(), listed.end(), river.name) == listed.end()) continue;
+        auto it = by_name.find(river.name);
+        if (it == by_name.end() || shape_length(*it->second) <= kLonger * shape_length(river)) continue;
+        auto away = [&](Point p) {
+            for (const GeometryPart& part : river.parts) {
+                const BBox& b = part.bbox;
+                if (p.x < b.min_x - kAway || p.x > b.max_x + kAway || p.y < b.min_y - kAway || p.y > b.max_y + kAway)
+                    continue;
+                if (circle_polyline_collision(p, kAway, part.points)) return false;
+            }
+            return true;
+        };
+        std::vector<GeometryPart> added;
+        for (const GeometryPart& part : it->second->parts) {
+            std::vector<Point> run;
+            for (std::size_t i = 0; i <= part.points.size(); ++i) {
+                const bool keep = i < part.points.size() && away(part.points[i]);
+                if (keep) {
+                    // The run starts at the last point near High's course, so that it joins it.
+                    if (run.empty() && i > 0) run.push_back(part.points[i - 1]);
+                    run.push_back(part.points[i]);
+                } else if (!run.empty()) {
+                    if (i < part.points.size()) run.push_back(part.points[i]);
+                    if (run.size() >= 2) added.push_back(make_part(std::move(run)));
+                    run.clear();
+                }
+            }
+        }
+        for (GeometryPart& p : added) river.parts.push_back(std::move(p));
+    }
+}
+
+// Features that ended under one name (a homonym named like another water of that name: the
+// source's "Gota" of Sweden is the Göta älv) become one.
+void merge_namesakes(std::vector<NamedShape>& shapes) {
+    std::unordered_map<std::string, std::size_t> index;
+    std::vector<NamedShape> out;
+    for (NamedShape& s : shapes) {
+        auto [at, added] = index.emplace(s.name, out.size());
+        if (added) out.push_back(std::move(s));
+        else
+            for (auto& p : s.parts) out[at->second].parts.push_back(std::move(p));
+    }
+    shapes = std::move(out);
+}
+
+// A lower level's features of a name that High tells apart take the name of the High feature they
+// lie by; those by none go. Features that end under one name merge.
+void name_like_high(std::vector<NamedShape>& shapes, const std::vector<Homonym>& homonyms) {
+    std::unordered_map<std::string, std::vector<const Homonym*>> by_base;
+    for (const Homonym& h : homonyms) by_base[h.base].push_back(&h);
+    std::unordered_map<std::string, std::size_t> index;
+    std::vector<NamedShape> out;
+    for (NamedShape& s : shapes) {
+        auto it = by_base.find(s.name);
+        if (it != by_base.end()) {
+            const BBox box = box_of_shape(s);
+            const Homonym* best = nullptr;
+            double best_d = std::numeric_limits<double>::max();
+            for (const Homonym* h : it->second) {
+                const double cx = (box.min_x + box.max_x - h->box.min_x - h->box.max_x) / 2;
+                const double cy = (box.min_y + box.max_y - h->box.min_y - h->box.max_y) / 2;
+                const double d = cx * cx + cy * cy;
+                if (boxes_meet(h->box, box, 0.5) && d < best_d) {
+                    best = h;
+                    best_d = d;
+                }
+            }
+            if (!best) continue;
+            s.name = best->name;
+        }
+        auto [at, added] = index.emplace(s.name, out.size());
+        if (added) out.push_back(std::move(s));
+        else
+            for (auto& p : s.parts) out[at->second].parts.push_back(std::move(p));
+    }
+    shapes = std::move(out);
+}
+
+void add_themes(World& world, const ThemeSources& themes, const BuildOptions& options,
+                std::vector<std::string>& warnings) {
+    std::unordered_set<std::string> place_names;
+    for (const NamedPlace& p : world.levels[kHigh].places) place_names.insert(p.name);
+    std::unordered_set<std::string> lake_names;
+    for (const NamedShape& s : world.levels[kHigh].lakes) lake_names.insert(s.name);
+    // A summit keeps its name; a town of that name takes its country ("Ararat (Austrálie)").
+    const std::vector<Summit> peaks = summits(themes);
+    for (const Summit& s : peaks) {
+        if (!place_names.count(s.name)) continue;
+        auto facts = std::find_if(world.places.begin(), world.places.end(), [&](const PlaceFacts& p) { return p.name == s.name; });
+        const std::string renamed = s.name + " (" + (facts == world.places.end() ? std::string("?") : facts->country) + ")";
+        if (facts == world.places.end() || facts->country.empty() || place_names.count(renamed)) {
+            warnings.push_back("the summit " + s.name + " shares the name of a place and is left out");
+            continue;
+        }
+        facts->name = renamed;
+        for (LevelMaps& maps : world.levels)
+            for (NamedPlace& p : maps.places)
+                if (p.name == s.name) p.name = renamed;
+        place_names.erase(s.name);
+        place_names.insert(renamed);
+    }
+    // The Czech rivers at every level, from High's course where a level lacks them.
+    for (const char* river : czech_rivers()) {
+        const auto high = std::find_if(world.levels[kHigh].rivers.begin(), world.levels[kHigh].rivers.end(),
+                                       [&](const NamedShape& s) { return s.name == river; });
+        if (high == world.levels[kHigh].rivers.end()) continue;
+        std::vector<std::vector<Point>> lines;
+        for (const GeometryPart& p : high->parts) lines.push_back(p.points);
+        for (int level = kMedium; level <= kLow; ++level) {
+            auto& rivers = world.levels[level].rivers;
+            if (std::none_of(rivers.begin(), rivers.end(), [&](const NamedShape& s) { return s.name == river; }))
+                rivers.push_back({river, level_parts(lines, options.tolerance[level], true)});
+        }
+    }
+    for (int level = kHigh; level <= kLow; ++level) {
+        LevelMaps& maps = world.levels[level];
+        const double tolerance = options.tolerance[level];
+        maps.custom = custom_areas(themes, tolerance, level == kHigh ? &world.areas : nullptr);
+        // At Low twice the tolerance: the fourteen outlines within Czechia's sixty pixels stay apart.
+        for (NamedShape& k : kraje_shapes(themes, level == kLow ? 2 * tolerance : tolerance)) {
+            if (level == kHigh) world.kraje.push_back(k.name);
+            maps.polygons.push_back(std::move(k));
+        }
+        if (NamedShape caspian = caspian_sea(themes, tolerance); !caspian.parts.empty() && !lake_names.count(caspian.name))
+            maps.lakes.push_back(std::move(caspian));
+        for (const Summit& s : peaks) {
+            if (place_names.count(s.name)) continue;
+            maps.places.push_back({s.name, {round_coordinate(s.at.x), round_coordinate(s.at.y)}, 0, false});
+            if (level == kHigh) {
+                PlaceFacts facts;
+                facts.name = s.name;
+                facts.source_name = s.name;
+                facts.summit = true;
+                facts.elevation = s.elevation;
+                world.places.push_back(std::move(facts));
+            }
+        }
+    }
+}
+
+}  // namespace
 
 World build_world(const std::array<LevelSources, 3>& levels, const NameSources& names, const BuildOptions& options) {
     World world;
@@ -462,13 +997,15 @@ World build_world(const std::array<LevelSources, 3>& levels, const NameSources& 
         std::string (*base)(std::string_view) = rivers ? &river_name : &lake_name;
         auto records = [&](int level, bool extra) {
             const LevelSources& s = levels[level];
-            if (!rivers) return extra ? s.extra_lakes : s.lakes;
+            if (!rivers) return renamed_by_place(extra ? s.extra_lakes : s.lakes);
             const auto names_of_rivers = river_name_set(s.rivers, s.extra_rivers);
-            return river_records(extra ? s.extra_rivers : s.rivers, names_of_rivers);
+            return cut_rivers(river_records(renamed_by_place(extra ? s.extra_rivers : s.rivers), names_of_rivers));
         };
         const auto high_main = records(kHigh, false);
         const auto high_extra = records(kHigh, true);
         std::vector<NamedShape> high = merge_shapes(high_main, high_extra, rivers, options.tolerance[kHigh], base);
+        const std::vector<Homonym> homonyms = resolve_homonyms(high, world.levels[kHigh].polygons, rivers, warnings);
+        merge_namesakes(high);
         std::unordered_set<std::string> high_names;
         for (const NamedShape& s : high) high_names.insert(s.name);
         std::unordered_map<std::string, std::string> high_keys;
@@ -482,21 +1019,39 @@ World build_world(const std::array<LevelSources, 3>& levels, const NameSources& 
             std::vector<NamedShape> lower =
                 merge_shapes(records(level, false), records(level, true), rivers, options.tolerance[level],
                              lower_namer(high_names, high_keys, base));
+            name_like_high(lower, homonyms);
+            merge_namesakes(lower);
             (rivers ? world.levels[level].rivers : world.levels[level].lakes) =
                 keep_high_order(std::move(lower), order, world.unmatched[level]);
         }
+        if (rivers) complete_from(high, world.levels[kMedium].rivers);
         (rivers ? world.levels[kHigh].rivers : world.levels[kHigh].lakes) = std::move(high);
     }
 
     // Places: High names them; the lower levels find their High place by name, country and distance.
-    const auto& high_places = levels[kHigh].places;
+    // The Czech towns of GeoNames, where at hand, replace Natural Earth's few Czech places at every level.
+    const ThemeSources& themes = names.themes;
+    const std::vector<PlaceRecord> towns =
+        themes.has_czech_towns ? czech_town_places(themes.czech_towns) : std::vector<PlaceRecord>{};
+    auto source_places = [&](int level) {
+        std::vector<PlaceRecord> out;
+        for (const PlaceRecord& p : levels[level].places)
+            if (!themes.has_czech_towns || p.iso_a2 != "CZ") out.push_back(p);
+        return out;
+    };
+    std::vector<PlaceRecord> high_places = dedupe_places(source_places(kHigh));
+    const std::size_t first_town = high_places.size();
+    high_places.insert(high_places.end(), towns.begin(), towns.end());
     const std::vector<std::string> high_names = place_names(high_places, names);
     for (std::size_t i = 0; i < high_places.size(); ++i) {
         const PlaceRecord& p = high_places[i];
         const bool capital = is_national_capital(p);
         world.levels[kHigh].places.push_back(
             {high_names[i], {round_coordinate(p.at.x), round_coordinate(p.at.y)}, p.rank_max, capital});
-        world.places.push_back({high_names[i], p.name, p.iso_a2, place_country(p, names.countries), capital, p.rank_max});
+        PlaceFacts facts{high_names[i], p.name, p.iso_a2, place_country(p, names.countries), capital, p.rank_max};
+        facts.population = p.population;
+        facts.regional_capital = p.iso_a2 == "CZ" && is_kraj_seat(high_names[i]);
+        world.places.push_back(std::move(facts));
     }
     std::unordered_map<std::string, std::vector<std::size_t>> by_name;
     std::unordered_map<std::string, std::vector<std::size_t>> by_country;
@@ -511,7 +1066,7 @@ World build_world(const std::array<LevelSources, 3>& levels, const NameSources& 
     for (int level = kMedium; level <= kLow; ++level) {
         std::vector<char> used(high_places.size(), 0);
         std::vector<std::pair<std::size_t, NamedPlace>> matched;
-        for (const PlaceRecord& p : levels[level].places) {
+        for (const PlaceRecord& p : source_places(level)) {
             auto nearest = [&](const std::vector<std::size_t>& candidates, double limit) {
                 std::size_t best = high_places.size();
                 double best_d2 = limit * limit;
@@ -542,8 +1097,19 @@ World build_world(const std::array<LevelSources, 3>& levels, const NameSources& 
             matched.push_back({found, {high_names[found], {round_coordinate(p.at.x), round_coordinate(p.at.y)},
                                        p.rank_max, is_national_capital(p)}});
         }
+        // Every Czech town at Medium, where Czechia fills the window; at Low, where Czechia is some
+        // sixty pixels wide, the seats of the kraje and the towns of kLowCzechTownPopulation.
+        for (std::size_t i = first_town; i < high_places.size(); ++i)
+            if (level == kMedium || high_places[i].population >= kLowCzechTownPopulation || is_kraj_seat(high_names[i]))
+                matched.push_back({i, world.levels[kHigh].places[i]});
+        // Every national capital at every level, as the set of the world's capitals asks for them.
+        for (std::size_t i = 0; i < first_town; ++i)
+            if (!used[i] && world.levels[kHigh].places[i].capital) matched.push_back({i, world.levels[kHigh].places[i]});
         std::stable_sort(matched.begin(), matched.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         for (auto& m : matched) world.levels[level].places.push_back(std::move(m.second));
     }
+
+    add_themes(world, themes, options, warnings);
+    order_by_prominence(world);
     return world;
 }

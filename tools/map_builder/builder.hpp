@@ -35,9 +35,20 @@ struct LevelSources {
     std::vector<ShapeRecord> extra_rivers;
 };
 
+// The thematic layers: physical features, the kraje and the Czech towns. Each may be missing.
+struct ThemeSources {
+    std::vector<ShapeRecord> marine;   // seas, oceans, gulfs, straits (1:10m)
+    std::vector<ShapeRecord> regions;  // ranges, deserts, islands, peninsulas (1:10m)
+    std::vector<SummitRecord> summits;
+    std::vector<ShapeRecord> kraje;    // name: the ISO 3166-2 code ("CZ-10")
+    std::vector<TownRecord> czech_towns;
+    bool has_czech_towns = false;      // when set, they replace the Czech places of Natural Earth
+};
+
 struct NameSources {
     CountryNames countries;
     std::vector<ZoneCity> zone_cities;
+    ThemeSources themes;
 };
 
 struct NamedShape {
@@ -52,11 +63,20 @@ struct NamedPlace {
     bool capital = false;
 };
 
+// What a custom area of the builder is, for the starter sets.
+enum class AreaGroup { Ocean, Sea, Range, Desert, Island, Peninsula };
+struct AreaFacts {
+    std::string name;
+    AreaGroup group;
+    bool europe = false;
+};
+
 struct LevelMaps {
     std::vector<NamedShape> polygons;  // largest first
     std::vector<NamedShape> lakes;
     std::vector<NamedShape> rivers;
     std::vector<NamedPlace> places;
+    std::vector<NamedShape> custom;    // custom areas: seas, ranges, deserts, islands, peninsulas
 };
 
 // What the starter sets need to know of the High features.
@@ -74,12 +94,18 @@ struct PlaceFacts {
     std::string country;  // Czech name of its country
     bool capital = false;
     std::int64_t rank = 0;
+    std::int64_t population = 0;
+    bool regional_capital = false;  // the seat of a kraj
+    double elevation = 0.0;         // summits only (metres)
+    bool summit = false;
 };
 
 struct World {
     std::array<LevelMaps, 3> levels;  // High, Medium, Low
     std::vector<CountryFacts> countries;
     std::vector<PlaceFacts> places;
+    std::vector<AreaFacts> areas;
+    std::vector<std::string> kraje;  // names of the kraje, as in polygons
     std::vector<std::string> warnings;
     std::array<std::size_t, 3> unmatched{};  // lower-level features dropped for want of a High one
 };
@@ -97,9 +123,14 @@ std::string country_name(const TopoFeature& feature, const CountryNames& names, 
 std::string lake_name(std::string_view source_name);
 std::string river_name(std::string_view source_name);
 
+// Records of one name this far apart (degrees, between their boxes) are different waters.
+inline constexpr double kHomonymMargin = 3.0;
+
 // Merges records with the same name into one feature each, in the order of first appearance;
 // unnamed records are dropped. `extra` records whose name is already present with an
-// overlapping box are taken as duplicates of it and dropped. Lines when `lines`, else rings.
+// overlapping box are taken as duplicates of it and dropped. Records of one name far apart
+// (kHomonymMargin) stay different features of that same name: homonyms, which the caller
+// tells apart. Lines when `lines`, else rings.
 using Namer = std::function<std::string(std::string_view)>;
 std::vector<NamedShape> merge_shapes(const std::vector<ShapeRecord>& main, const std::vector<ShapeRecord>& extra,
                                      bool lines, double tolerance, const Namer& namer);
@@ -109,6 +140,10 @@ std::vector<NamedShape> merge_shapes(const std::vector<ShapeRecord>& main, const
 std::unordered_set<std::string> river_name_set(const std::vector<ShapeRecord>& a, const std::vector<ShapeRecord>& b);
 std::vector<ShapeRecord> river_records(const std::vector<ShapeRecord>& records,
                                        const std::unordered_set<std::string>& river_names);
+
+// The parts of one level from source rings or lines: simplified within `tolerance`, cut at the
+// antimeridian, rounded; parts too small to keep are dropped.
+std::vector<GeometryPart> level_parts(const std::vector<std::vector<Point>>& source, double tolerance, bool lines);
 
 // Capital mark and rank of a place.
 bool is_national_capital(const PlaceRecord& place);

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <unordered_set>
@@ -378,6 +379,404 @@ std::vector<ZoneCity> load_zone_cities(const std::filesystem::path& cldr_time_zo
         for (const std::string& key : spellings)
             if (std::find(city.keys.begin(), city.keys.end(), key) == city.keys.end()) city.keys.push_back(key);
         out.push_back(std::move(city));
+    }
+    return out;
+}
+
+// ---- garbling and generic words ----
+
+namespace {
+
+std::vector<std::string> words_of(std::string_view name) {
+    std::vector<std::string> out;
+    std::string word;
+    for (char c : name) {
+        if (c == ' ') {
+            if (!word.empty()) out.push_back(std::move(word));
+            word.clear();
+        } else {
+            word.push_back(c);
+        }
+    }
+    if (!word.empty()) out.push_back(std::move(word));
+    return out;
+}
+
+bool has_vowel(std::string_view folded_word) {
+    return folded_word.find_first_of("aeiouy") != std::string_view::npos;
+}
+
+}  // namespace
+
+bool looks_garbled(std::string_view name) {
+    if (name.find('?') != std::string_view::npos) return true;
+    const std::vector<std::string> words = words_of(name);
+    if (words.empty()) return true;
+    // A trailing counter.
+    if (words.size() > 1 && std::all_of(words.back().begin(), words.back().end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return true;
+    static const std::string_view lowercase_words[] = {"de", "di", "du", "da", "do", "la", "le", "el", "al", "ad",
+                                                       "des", "del", "dos", "das", "of", "the", "and", "en",
+                                                       "am", "an", "im", "na", "nad", "pod", "i", "y", "e", "a"};
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const std::string& w = words[i];
+        const std::string folded = fold_ascii(w);
+        std::string letters;
+        for (char c : folded)
+            if (c >= 'a' && c <= 'z') letters.push_back(c);
+        if (letters.empty()) continue;
+        // A word (or a part of one between hyphens) without a vowel: letters were lost ("Mr" for
+        // Mør, "Gl" for Göl).
+        std::size_t from = 0;
+        while (from <= folded.size()) {
+            const std::size_t dash = std::min(folded.find('-', from), folded.size());
+            std::string part;
+            for (char c : folded.substr(from, dash - from))
+                if (c >= 'a' && c <= 'z') part.push_back(c);
+            if (part.size() >= 2 && !has_vowel(part)) return true;
+            from = dash + 1;
+        }
+        // Capitals: a word of three or more letters all upper case (ASCII capitals; no lower case).
+        bool upper = letters.size() >= 3;
+        for (char c : w)
+            if ((c >= 'a' && c <= 'z') || static_cast<unsigned char>(c) >= 0x80) upper = false;
+        if (upper) return true;
+        // A word that starts in lower case where a capital with a diacritic was lost ("ebsko").
+        const bool lower_start = w[0] >= 'a' && w[0] <= 'z';
+        if (lower_start && std::find(std::begin(lowercase_words), std::end(lowercase_words), w) == std::end(lowercase_words) &&
+            !w.starts_with("d'") && !w.starts_with("l'"))
+            return true;
+        // Endings that lost their ö, ø, ä or å: -sjn, -sjen, -sj (sjön, sjøen, sjö), -jrvi (järvi), lv (älv).
+        for (std::string_view lost : {"sjn", "sjen", "sjene", "jrvi", "jrv", "vtn"})
+            if (letters.ends_with(lost)) return true;
+        if (letters.ends_with("sj") && letters.size() > 3) return true;
+        if (letters == "lv" || letters.find("jrvi") != std::string::npos) return true;
+    }
+    return false;
+}
+
+std::string with_czech_generic(std::string_view name) {
+    static const std::pair<std::string_view, std::string_view> prefixes[] = {
+        {"Lake ", "jezero "},       {"Ozero ", "jezero "},    {"Lac de ", "jezero "},  {"Lac ", "jezero "},
+        {"Lago de ", "jezero "},    {"Lago di ", "jezero "},  {"Lago ", "jezero "},    {"Lacul ", "jezero "},
+        {"Limni ", "jezero "},      {"Jezioro ", "jezero "},  {"Danau ", "jezero "},   {"Laguna de ", "laguna "},
+        {"Embalse de ", "přehradní nádrž "}, {"Embalse ", "přehradní nádrž "}, {"Represa de ", "přehradní nádrž "},
+        {"Represa ", "přehradní nádrž "},    {"Presa de ", "přehradní nádrž "}, {"Presa ", "přehradní nádrž "},
+        {"Réservoir de ", "přehradní nádrž "}, {"Réservoir ", "přehradní nádrž "},
+        {"Barragem de ", "přehradní nádrž "},  {"Barragem ", "přehradní nádrž "},
+    };
+    static const std::pair<std::string_view, std::string_view> suffixes[] = {
+        {" Lake", "jezero "}, {" Ozero", "jezero "}, {" Hu", "jezero "}, {" Nuur", "jezero "}, {" Nur", "jezero "},
+        {" Köli", "jezero "}, {" Kli", "jezero "}, {" Gölü", "jezero "}, {" Golu", "jezero "}, {" Co", "jezero "},
+        {" Reservoir", "přehradní nádrž "}, {" Vodokhranilishche", "přehradní nádrž "}, {" Dam", "přehradní nádrž "},
+        {" Shuiku", "přehradní nádrž "}, {" Baraji", "přehradní nádrž "},
+    };
+    std::string out(name);
+    for (const auto& [foreign, czech] : prefixes)
+        if (out.size() > foreign.size() && out.starts_with(foreign)) {
+            out = std::string(czech) + out.substr(foreign.size());
+            return out;
+        }
+    for (const auto& [foreign, czech] : suffixes)
+        if (out.size() > foreign.size() && out.ends_with(foreign)) {
+            out = std::string(czech) + out.substr(0, out.size() - foreign.size());
+            return out;
+        }
+    return out;
+}
+
+// ---- Russian Cyrillic in Czech transcription ----
+
+namespace {
+
+bool is_russian_vowel(char32_t c) {
+    return std::u32string_view(U"аеёиоуыэюяАЕЁИОУЫЭЮЯ").find(c) != std::u32string_view::npos;
+}
+
+char32_t lower_cyrillic(char32_t c) {
+    if (c >= U'А' && c <= U'Я') return c + 0x20;
+    if (c == U'Ё') return U'ё';
+    return c;
+}
+
+void append_utf8(std::string& out, std::u32string_view text) {
+    for (char32_t c : text) {
+        char buf[4];
+        std::int32_t n = 0;
+        UBool error = false;
+        U8_APPEND(reinterpret_cast<std::uint8_t*>(buf), n, 4, static_cast<UChar32>(c), error);
+        if (!error) out.append(buf, static_cast<std::size_t>(n));
+    }
+}
+
+}  // namespace
+
+std::string czech_from_russian(std::string_view cyrillic) {
+    std::u32string in;
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(cyrillic.data());
+    const auto length = static_cast<std::int32_t>(cyrillic.size());
+    for (std::int32_t i = 0; i < length;) {
+        UChar32 c = 0;
+        U8_NEXT(bytes, i, length, c);
+        if (c < 0) return {};
+        in.push_back(static_cast<char32_t>(c));
+    }
+    std::u32string out;
+    bool any = false;
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        const char32_t raw = in[i];
+        const char32_t c = lower_cyrillic(raw);
+        const bool upper = c != raw;
+        const char32_t prev = i > 0 ? lower_cyrillic(in[i - 1]) : U' ';
+        const char32_t next = i + 1 < in.size() ? lower_cyrillic(in[i + 1]) : U' ';
+        const bool word_start = i == 0 || prev == U' ' || prev == U'-';
+        const bool after_vowel = is_russian_vowel(prev) || prev == U'ъ' || prev == U'ь';
+        // д, т, н soften before е, ё, ю, я and before ь: dě, ďa, ťu, ň.
+        const bool soft_dtn = prev == U'д' || prev == U'т' || prev == U'н';
+        std::u32string t;
+        switch (c) {
+        case U'а': t = U"a"; break;
+        case U'б': t = U"b"; break;
+        case U'в': t = U"v"; break;
+        case U'г': t = U"g"; break;
+        case U'д': t = next == U'ь' || next == U'ю' || next == U'я' || next == U'ё' ? U"ď" : U"d"; break;
+        case U'е': t = word_start || after_vowel ? U"je" : soft_dtn ? U"ě" : U"e"; break;
+        case U'ё': t = word_start || after_vowel ? U"jo" : soft_dtn ? U"o" : (prev == U'ж' || prev == U'ш' || prev == U'ч' || prev == U'щ' || prev == U'ц') ? U"o" : U"jo"; break;
+        case U'ж': t = U"ž"; break;
+        case U'з': t = U"z"; break;
+        case U'и': t = prev == U'ь' ? U"ji" : U"i"; break;
+        case U'й': t = U"j"; break;
+        case U'к': t = U"k"; break;
+        case U'л': t = U"l"; break;
+        case U'м': t = U"m"; break;
+        case U'н': t = next == U'ь' || next == U'ю' || next == U'я' || next == U'ё' ? U"ň" : U"n"; break;
+        case U'о': t = U"o"; break;
+        case U'п': t = U"p"; break;
+        case U'р': t = U"r"; break;
+        case U'с': t = U"s"; break;
+        case U'т': t = next == U'ь' || next == U'ю' || next == U'я' || next == U'ё' ? U"ť" : U"t"; break;
+        case U'у': t = U"u"; break;
+        case U'ф': t = U"f"; break;
+        case U'х': t = U"ch"; break;
+        case U'ц': t = U"c"; break;
+        case U'ч': t = U"č"; break;
+        case U'ш': t = U"š"; break;
+        case U'щ': t = U"šč"; break;
+        case U'ъ': t = U""; break;
+        case U'ы': t = U"y"; break;
+        case U'ь': t = U""; break;
+        case U'э': t = U"e"; break;
+        case U'ю': t = word_start || after_vowel || !soft_dtn ? (soft_dtn ? U"u" : U"ju") : U"u"; break;
+        case U'я': t = word_start || after_vowel || !soft_dtn ? (soft_dtn ? U"a" : U"ja") : U"a"; break;
+        case U' ': case U'-': case U'.': case U'(': case U')': t = std::u32string(1, c); break;
+        default: return {};
+        }
+        if (c >= U'а' && c <= U'я') any = true;
+        if (upper && !t.empty()) {
+            // Capitals: the first letter of the transcription (Č, Ť, Ja, Šč).
+            char32_t& first = t[0];
+            static const std::u32string_view lower = U"abcdefghijklmnopqrstuvwxyzčďěňřšťůúýžáéí";
+            static const std::u32string_view capital = U"ABCDEFGHIJKLMNOPQRSTUVWXYZČĎĚŇŘŠŤŮÚÝŽÁÉÍ";
+            if (const auto at = lower.find(first); at != std::u32string_view::npos) first = capital[at];
+        }
+        out += t;
+    }
+    if (!any) return {};
+    std::string result;
+    append_utf8(result, out);
+    return result;
+}
+
+// ---- Chinese in Czech transcription ----
+
+namespace {
+
+// Pinyin without tone marks, ü written as v.
+std::string plain_pinyin(std::string_view marked) {
+    static const std::pair<std::string_view, char> marks[] = {
+        {"ā", 'a'}, {"á", 'a'}, {"ǎ", 'a'}, {"à", 'a'}, {"ē", 'e'}, {"é", 'e'}, {"ě", 'e'}, {"è", 'e'},
+        {"ī", 'i'}, {"í", 'i'}, {"ǐ", 'i'}, {"ì", 'i'}, {"ō", 'o'}, {"ó", 'o'}, {"ǒ", 'o'}, {"ò", 'o'},
+        {"ū", 'u'}, {"ú", 'u'}, {"ǔ", 'u'}, {"ù", 'u'}, {"ǖ", 'v'}, {"ǘ", 'v'}, {"ǚ", 'v'}, {"ǜ", 'v'},
+        {"ü", 'v'}, {"ń", 'n'}, {"ň", 'n'}, {"ḿ", 'm'}};
+    std::string out;
+    for (std::size_t i = 0; i < marked.size();) {
+        bool replaced = false;
+        for (const auto& [mark, letter] : marks)
+            if (marked.substr(i, mark.size()) == mark) {
+                out.push_back(letter);
+                i += mark.size();
+                replaced = true;
+                break;
+            }
+        if (replaced) continue;
+        const char c = marked[i++];
+        out.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+    }
+    return out;
+}
+
+// One pinyin syllable in the Czech transcription, or empty when it is none.
+std::string czech_syllable(std::string_view s) {
+    static const std::pair<std::string_view, std::string_view> initials[] = {
+        {"zh", "č"}, {"ch", "čch"}, {"sh", "š"}, {"b", "p"}, {"p", "pch"}, {"m", "m"}, {"f", "f"},
+        {"d", "t"},  {"t", "tch"},  {"n", "n"},  {"l", "l"}, {"g", "k"},   {"k", "kch"}, {"h", "ch"},
+        {"j", "ť"},  {"q", "čch"},  {"x", "s"},  {"r", "ž"}, {"z", "c"},   {"c", "cch"}, {"s", "s"},
+        {"y", "j"},  {"w", "w"}};
+    static const std::pair<std::string_view, std::string_view> finals[] = {
+        {"a", "a"},     {"o", "o"},      {"e", "e"},     {"ai", "aj"},   {"ei", "ej"},   {"ao", "ao"},
+        {"ou", "ou"},   {"an", "an"},    {"en", "en"},   {"ang", "ang"}, {"eng", "eng"}, {"ong", "ung"},
+        {"er", "er"},   {"i", "i"},      {"ia", "ia"},   {"ie", "ie"},   {"iao", "iao"}, {"iu", "iou"},
+        {"ian", "ien"}, {"in", "in"},    {"iang", "iang"}, {"ing", "ing"}, {"iong", "iung"}, {"u", "u"},
+        {"ua", "ua"},   {"uo", "uo"},    {"uai", "uaj"}, {"ui", "uej"},  {"uan", "uan"}, {"un", "un"},
+        {"uang", "uang"}, {"v", "ü"},    {"ve", "üe"},   {"van", "üan"}, {"vn", "ün"}};
+    std::string_view initial;
+    std::string_view czech_initial;
+    for (const auto& [pinyin, czech] : initials)
+        if (s.starts_with(pinyin)) {
+            initial = pinyin;
+            czech_initial = czech;
+            break;
+        }
+    std::string rest(s.substr(initial.size()));
+    if (rest.empty()) return {};
+    // After j, q, x and y the letter u is ü.
+    if ((initial == "j" || initial == "q" || initial == "x" || initial == "y") && rest[0] == 'u') rest[0] = 'v';
+    if (initial == "y") {
+        static const std::pair<std::string_view, std::string_view> y_syllables[] = {
+            {"i", "i"},     {"in", "jin"},   {"ing", "jing"}, {"a", "ja"},    {"ao", "jao"},   {"e", "je"},
+            {"ou", "jou"},  {"an", "jen"},   {"ang", "jang"}, {"ong", "jung"}, {"v", "jü"},    {"ve", "jüe"},
+            {"van", "jüan"}, {"vn", "jün"}};
+        for (const auto& [pinyin, czech] : y_syllables)
+            if (rest == pinyin) return std::string(czech);
+        return {};
+    }
+    std::string_view czech_final;
+    for (const auto& [pinyin, czech] : finals)
+        if (rest == pinyin) czech_final = czech;
+    if (czech_final.empty()) return {};
+    // zi, ci, si, zhi, chi, shi, ri: the i is no vowel of its own (c', s', č', ž').
+    if (rest == "i" && (initial == "z" || initial == "c" || initial == "s" || initial == "zh" || initial == "ch" ||
+                        initial == "sh" || initial == "r"))
+        czech_final = "'";
+    return std::string(czech_initial) + std::string(czech_final);
+}
+
+std::string capitalised(const std::string& s) {
+    static const std::pair<std::string_view, std::string_view> caps[] = {
+        {"č", "Č"}, {"ť", "Ť"}, {"š", "Š"}, {"ž", "Ž"}, {"ü", "Ü"}};
+    for (const auto& [lower, upper] : caps)
+        if (s.starts_with(lower)) return std::string(upper) + s.substr(lower.size());
+    std::string out = s;
+    if (!out.empty() && out[0] >= 'a' && out[0] <= 'z') out[0] = static_cast<char>(out[0] - 'a' + 'A');
+    return out;
+}
+
+}  // namespace
+
+std::string czech_from_chinese(std::string_view characters, std::string_view latin) {
+    static std::unique_ptr<icu::Transliterator> han = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::Transliterator> t(icu::Transliterator::createInstance("Han-Latin", UTRANS_FORWARD, status));
+        if (U_FAILURE(status)) t.reset();
+        return t;
+    }();
+    if (!han || characters.empty()) return {};
+    // The word for city, county or district is no part of the name (河池市 is Hechi).
+    for (std::string_view suffix : {"市", "县", "區", "区", "縣"})
+        if (characters.size() > suffix.size() + 3 && characters.ends_with(suffix))
+            characters.remove_suffix(suffix.size());
+    icu::UnicodeString text =
+        icu::UnicodeString::fromUTF8(icu::StringPiece(characters.data(), static_cast<int32_t>(characters.size())));
+    han->transliterate(text);
+    std::string marked;
+    text.toUTF8String(marked);
+    const std::string pinyin = plain_pinyin(marked);
+    std::vector<std::string> syllables;
+    std::istringstream words(pinyin);
+    std::string word;
+    while (words >> word) syllables.push_back(word);
+    if (syllables.empty()) return {};
+    // The source's pinyin cut into as many syllables as there are characters: where ICU reads a
+    // character otherwise than the name (都 dōu in Chengdu), the name's own reading wins; of several
+    // cuts (Jinan: ji-nan, jin-an) the one ICU reads.
+    std::string spelt;
+    for (char c : fold_ascii(latin))
+        if (c >= 'a' && c <= 'z') spelt.push_back(c);
+    std::vector<std::vector<std::string>> cuts;
+    std::vector<std::string> cut;
+    const std::function<void(std::size_t)> split = [&](std::size_t at) {
+        if (cuts.size() > 8) return;
+        if (at == spelt.size()) {
+            if (cut.size() == syllables.size()) cuts.push_back(cut);
+            return;
+        }
+        if (cut.size() == syllables.size()) return;
+        for (std::size_t len = 1; len <= 6 && at + len <= spelt.size(); ++len) {
+            std::string syllable = spelt.substr(at, len);
+            // u after j, q, x, y is ü; so is a u that ICU reads as ü here.
+            const std::size_t k = cut.size();
+            if (k < syllables.size() && syllables[k].find('v') != std::string::npos) {
+                std::string as_u = syllables[k];
+                std::replace(as_u.begin(), as_u.end(), 'v', 'u');
+                if (as_u == syllable) syllable = syllables[k];
+            }
+            if (czech_syllable(syllable).empty()) continue;
+            cut.push_back(syllable);
+            split(at + len);
+            cut.pop_back();
+        }
+    };
+    split(0);
+    const std::vector<std::string>* chosen = nullptr;
+    for (const auto& c : cuts)
+        if (c == syllables) chosen = &c;
+    if (!chosen && cuts.size() == 1) chosen = &cuts.front();
+    if (!chosen) {
+        // No cut of the name: a misspelt name ("Shenyeng") takes ICU's reading when it differs in one
+        // letter only.
+        std::string joined;
+        for (const std::string& s : syllables) joined += s;
+        std::replace(joined.begin(), joined.end(), 'v', 'u');
+        if (!cuts.empty() || joined.size() != spelt.size() || edit_distance(joined, spelt) > 1) return {};
+        chosen = &syllables;
+    }
+    syllables = *chosen;
+    std::string out;
+    for (const std::string& s : syllables) {
+        const std::string czech = czech_syllable(s);
+        if (czech.empty()) return {};
+        if (!out.empty()) out.push_back('-');
+        out += czech;
+    }
+    return capitalised(out);
+}
+
+std::string czech_from_russian_latin(std::string_view english) {
+    static const std::pair<std::string_view, std::string_view> rules[] = {
+        {"shch", "šč"}, {"Shch", "Šč"}, {"kh", "ch"}, {"Kh", "Ch"}, {"zh", "ž"}, {"Zh", "Ž"}, {"ch", "č"},
+        {"Ch", "Č"},    {"sh", "š"},    {"Sh", "Š"},  {"ts", "c"},  {"Ts", "C"},  {"yu", "ju"}, {"Yu", "Ju"},
+        {"ya", "ja"},   {"Ya", "Ja"},   {"ye", "je"}, {"Ye", "Je"}, {"yo", "jo"}, {"Yo", "Jo"}, {"'", ""},
+        {"’", ""}};
+    auto vowel = [](char c) { return std::string_view("aeiouyAEIOUY").find(c) != std::string_view::npos; };
+    std::string out;
+    for (std::size_t i = 0; i < english.size();) {
+        bool done = false;
+        for (const auto& [from, to] : rules)
+            if (english.substr(i, from.size()) == from) {
+                out += to;
+                i += from.size();
+                done = true;
+                break;
+            }
+        if (done) continue;
+        const char c = english[i];
+        // y after a vowel, before a consonant or at the end of a word, is й: j.
+        if (c == 'y' && i > 0 && vowel(english[i - 1]) && (i + 1 == english.size() || !vowel(english[i + 1]))) {
+            out.push_back('j');
+        } else {
+            out.push_back(c);
+        }
+        ++i;
     }
     return out;
 }

@@ -68,3 +68,27 @@ struct ZoneCity {
 // the tz tables do not place are left out.
 std::vector<ZoneCity> load_zone_cities(const std::filesystem::path& cldr_time_zone_names,
                                        const std::filesystem::path& tz_dir);
+
+// Whether a name shows the source's garbling: a word without a vowel ("Mr", "Gl"), letters lost at
+// diacritics ("Storsjn", "Pjrvi", "Gta lv", "Jezioro ebsko"), a question mark, a trailing counter
+// ("IIJÄRVI 7"), a word in capitals ("ZUERICH SEE").
+bool looks_garbled(std::string_view name);
+
+// A lake's name with the Czech generic word for a foreign one: "Lake Nipigon", "Ozero Labaz",
+// "Khanka Hu", "Hövsgöl Nuur" -> "jezero ..."; "Rybinsk Reservoir", "Embalse de Alarcón" ->
+// "přehradní nádrž ...". Local names without such a word stay as they are ("Kummerower See").
+std::string with_czech_generic(std::string_view name);
+
+// Czech transcription of a Russian name in Cyrillic ("Воронеж" -> "Voroněž", "Тюмень" -> "Ťumeň",
+// "Екатеринбург" -> "Jekatěrinburg"). Empty when the name holds a letter outside Russian Cyrillic.
+std::string czech_from_russian(std::string_view cyrillic);
+
+// Czech transcription of a Chinese name from its characters ("成都" -> "Čcheng-tu", "西安" ->
+// "Si-an"), through ICU's pinyin. The pinyin must spell `latin` (the source's pinyin name: "Chengdu",
+// "Xi'an"), allowing one letter, so that a character read otherwise in the name (重庆) is not
+// transcribed wrong. Empty when it does not, or when a syllable is no pinyin.
+std::string czech_from_chinese(std::string_view characters, std::string_view latin);
+
+// Czech transcription of a Russian name in the source's English transliteration, for places whose
+// Cyrillic name the source lacks: "Mundybash" -> "Mundybaš", "Timiryazevskiy" -> "Timirjazevskij".
+std::string czech_from_russian_latin(std::string_view english);

@@ -7,6 +7,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "map_builder/curated.hpp"
+
 namespace {
 
 constexpr const char* kGreatRivers[] = {
@@ -29,9 +31,27 @@ constexpr const char* kEuropeanLakes[] = {
     "Inarijärvi", "Balaton", "Ženevské jezero", "Bodamské jezero", "Gardské jezero",
     "Comské jezero", "Neziderské jezero", "Skadarské jezero",
     "Lough Neagh", "Rybinská přehradní nádrž"};
-constexpr const char* kCzechRivers[] = {
-    "Vltava", "Labe", "Odra", "Morava", "Dyje", "Ohře", "Sázava",
-    "Svratka", "Svitava", "Úhlava", "Lužická Nisa"};
+constexpr const char* kCzechRanges[] = {"Šumava", "Krušné hory", "Sudety"};
+constexpr const char* kCzechSummits[] = {"Sněžka"};
+// States that world-countries does not count as independent but a Czech atlas of Asia shows.
+constexpr const char* kMoreAsianStates[] = {"Palestina", "Tchaj-wan"};
+// The seas of Europe that the world set also asks for.
+constexpr const char* kGreatEuropeanSeas[] = {"Středozemní moře", "Severní moře", "Baltské moře", "Černé moře"};
+// The ranges of Europe that the world set also asks for.
+constexpr const char* kGreatEuropeanRanges[] = {"Alpy", "Karpaty", "Ural", "Pyreneje"};
+constexpr const char* kEuropeanSummits[] = {
+    "Elbrus", "Mont Blanc", "Matterhorn", "Grossglockner", "Zugspitze", "Triglav", "Gerlachovský štít", "Musala",
+    "Olymp", "Aneto", "Etna", "Vesuv", "Ben Nevis", "Sněžka"};
+// The states in which the deserts of the set lie.
+constexpr const char* kDesertStates[] = {
+    "Alžírsko", "Libye", "Egypt", "Mali", "Niger", "Čad", "Mauritánie", "Súdán", "Mongolsko", "Botswana", "Namibie",
+    "Chile", "Saúdská Arábie", "Omán", "Írán", "Austrálie"};
+// States on islands, beside the islands and peninsulas of the set.
+constexpr const char* kIslandStates[] = {
+    "Island", "Irsko", "Malta", "Kypr", "Madagaskar", "Srí Lanka", "Japonsko", "Filipíny", "Indonésie", "Tchaj-wan",
+    "Nový Zéland", "Kuba", "Jamajka", "Bahamy"};
+// The largest towns of Czechia in their set.
+constexpr std::size_t kLargestCzechTowns = 30;
 
 constexpr const char* kCzechia[] = {"Česko"};
 
@@ -48,12 +68,25 @@ std::vector<std::string> present(const std::vector<NamedShape>& shapes, std::spa
     return out;
 }
 
+// The wanted places that the map has, in the given order.
+std::vector<std::string> present_places(const World& world, std::span<const char* const> wanted,
+                                        const std::string& set_name, std::vector<std::string>& warnings) {
+    std::unordered_set<std::string> names;
+    for (const NamedPlace& p : world.levels[kHigh].places) names.insert(p.name);
+    std::vector<std::string> out;
+    for (const char* w : wanted) {
+        if (names.count(w)) out.emplace_back(w);
+        else warnings.push_back(set_name + ": \"" + w + "\" is not in the map and is left out");
+    }
+    return out;
+}
+
 }  // namespace
 
 std::size_t distinct_places(const StarterSet& set) {
     std::size_t n = 0;
     for (const auto& list : set.items) n += std::set<std::string>(list.begin(), list.end()).size();
-    return n;
+    return n + std::set<std::string>(set.custom.begin(), set.custom.end()).size();
 }
 
 std::vector<StarterSet> make_starter_sets(const World& world, std::vector<std::string>& warnings) {
@@ -86,8 +119,51 @@ std::vector<StarterSet> make_starter_sets(const World& world, std::vector<std::s
         };
     };
 
-    // Twelve sets: the menu of a window on a 1080-pixel desktop lists them all without scrolling,
-    // so that nothing lies under its "Nový kvíz" button.
+    auto areas = [&](AreaGroup group, int europe, std::span<const char* const> also = {}) {
+        // europe: 1 only European ones, 0 only the others, -1 all; `also` names more, in front.
+        std::vector<std::string> out;
+        std::unordered_set<std::string> names;
+        for (const AreaFacts& a : world.areas) names.insert(a.name);
+        for (const char* n : also)
+            if (names.count(n)) out.emplace_back(n);
+        for (const AreaFacts& a : world.areas)
+            if (a.group == group && (europe < 0 || a.europe == (europe == 1)) &&
+                std::find(out.begin(), out.end(), a.name) == out.end())
+                out.push_back(a.name);
+        return out;
+    };
+    auto czech_towns = [&](std::size_t limit, bool seats_only) {
+        std::vector<const PlaceFacts*> chosen;
+        for (const PlaceFacts& p : world.places)
+            if (p.iso_a2 == "CZ" && (!seats_only || p.regional_capital || p.capital)) chosen.push_back(&p);
+        std::stable_sort(chosen.begin(), chosen.end(),
+                         [](const PlaceFacts* a, const PlaceFacts* b) { return a->population > b->population; });
+        std::vector<std::string> out;
+        for (const PlaceFacts* p : chosen)
+            if (out.size() < limit) out.push_back(p->name);
+        return out;
+    };
+    auto summits = [&] {
+        std::vector<const PlaceFacts*> chosen;
+        for (const PlaceFacts& p : world.places)
+            if (p.summit) chosen.push_back(&p);
+        std::stable_sort(chosen.begin(), chosen.end(),
+                         [](const PlaceFacts* a, const PlaceFacts* b) { return a->elevation > b->elevation; });
+        std::vector<std::string> out;
+        for (const PlaceFacts* p : chosen) out.push_back(p->name);
+        return out;
+    };
+    auto concat = [](std::vector<std::string> a, const std::vector<std::string>& b) {
+        for (const std::string& s : b)
+            if (std::find(a.begin(), a.end(), s) == a.end()) a.push_back(s);
+        return a;
+    };
+    auto with_present = [&](std::vector<std::string> list, const std::vector<NamedShape>& shapes,
+                            std::span<const char* const> wanted, const std::string& set_name) {
+        return concat(std::move(list), present(shapes, wanted, set_name, warnings));
+    };
+
+    // More sets than the menu of a 1080-pixel desktop shows at once: the wheel scrolls it.
     std::vector<StarterSet> sets;
     auto add = [&](std::string name, std::string continent, std::vector<std::string> polygons,
                    std::vector<std::string> lakes, std::vector<std::string> points, std::vector<std::string> lines) {
@@ -96,27 +172,69 @@ std::vector<StarterSet> make_starter_sets(const World& world, std::vector<std::s
     };
     add("Státy Evropy", "Evropa", states("Europe"), {}, {}, {});
     add("Státy Afriky", "Afrika", states("Africa"), {}, {}, {});
-    add("Státy Asie", "Asie", states("Asia"), {}, {}, {});
+    add("Státy Asie", "Asie", with_present(states("Asia"), high.polygons, kMoreAsianStates, "Státy Asie"), {}, {}, {});
     add("Státy Ameriky", "Amerika", states("Americas"), {}, {}, {});
+    add("Státy Oceánie", "Oceánie", states("Oceania"), {}, {}, {});
     add("Hlavní města Evropy", "Evropa", {}, {}, places(capital_of_state_in("Europe"), false), {});
+    // The capital of every state (the lists by rank: the largest first).
     add("Hlavní města světa", "Svět", {}, {},
-        places([](const PlaceFacts& p) { return p.capital && p.rank >= 12; }, true), {});
-    add("Největší města Česka", "Česko", {}, {}, places([](const PlaceFacts& p) { return p.iso_a2 == "CZ"; }, true),
+        places(
+            [&by_name](const PlaceFacts& p) {
+                auto it = by_name.find(p.country);
+                return p.capital && it != by_name.end() && it->second->independent;
+            },
+            true),
         {});
+    add("Kraje Česka", "Česko", world.kraje, {}, {}, {});
+    add("Krajská města", "Česko", {}, {}, czech_towns(SIZE_MAX, true), {});
+    add("Největší města Česka", "Česko", {}, {}, czech_towns(kLargestCzechTowns, false), {});
     add("Velké řeky světa", "Svět", {}, {}, {}, present(high.rivers, kGreatRivers, "Velké řeky světa", warnings));
     add("Řeky Evropy", "Evropa", {}, {}, {}, present(high.rivers, kEuropeanRivers, "Řeky Evropy", warnings));
     add("Velká jezera světa", "Svět", {}, present(high.lakes, kGreatLakes, "Velká jezera světa", warnings), {}, {});
     add("Jezera Evropy", "Evropa", {}, present(high.lakes, kEuropeanLakes, "Jezera Evropy", warnings), {}, {});
-    add("Česko", "Česko", present(high.polygons, kCzechia, "Česko", warnings), {},
-        places([](const PlaceFacts& p) { return p.iso_a2 == "CZ"; }, true),
-        present(high.rivers, kCzechRivers, "Česko", warnings));
+    // The quiz's test mode counts the names of every kind but the custom areas, so each set of custom
+    // areas also asks for places, lakes or states that belong with them.
+    add("Moře a jezera Evropy", "Evropa", {}, present(high.lakes, kEuropeanLakes, "Moře a jezera Evropy", warnings), {},
+        {});
+    sets.back().custom = areas(AreaGroup::Sea, 1);
+    add("Oceány, moře, jezera", "Svět", {}, present(high.lakes, kGreatLakes, "Oceány, moře, jezera", warnings),
+        {}, {});
+    sets.back().custom = concat(concat(areas(AreaGroup::Ocean, -1), areas(AreaGroup::Sea, 0)),
+                                areas(AreaGroup::Sea, 1, kGreatEuropeanSeas));
+    add("Pohoří a hory Evropy", "Evropa", {}, {}, present_places(world, kEuropeanSummits, "Pohoří a hory Evropy", warnings),
+        {});
+    sets.back().custom = areas(AreaGroup::Range, 1);
+    add("Pohoří a hory světa", "Svět", {}, {}, summits(), {});
+    sets.back().custom = concat(areas(AreaGroup::Range, 0), areas(AreaGroup::Range, 1, kGreatEuropeanRanges));
+    add("Pouště světa", "Svět", present(high.polygons, kDesertStates, "Pouště světa", warnings), {}, {}, {});
+    sets.back().custom = areas(AreaGroup::Desert, -1);
+    add("Ostrovy a poloostrovy", "Svět", present(high.polygons, kIslandStates, "Ostrovy a poloostrovy", warnings), {}, {},
+        {});
+    sets.back().custom = concat(areas(AreaGroup::Island, -1), areas(AreaGroup::Peninsula, -1));
+    {
+        std::vector<std::string> czech_areas;
+        for (const char* r : kCzechRanges)
+            if (std::find_if(world.areas.begin(), world.areas.end(), [&](const AreaFacts& a) { return a.name == r; }) !=
+                world.areas.end())
+                czech_areas.emplace_back(r);
+        std::vector<std::string> points = czech_towns(SIZE_MAX, true);
+        for (const char* s : kCzechSummits)
+            if (std::find_if(world.places.begin(), world.places.end(), [&](const PlaceFacts& p) { return p.name == s; }) !=
+                world.places.end())
+                points.emplace_back(s);
+        add("Česko", "Česko", concat(present(high.polygons, kCzechia, "Česko", warnings), world.kraje), {}, points,
+            present(high.rivers, czech_rivers(), "Česko", warnings));
+        sets.back().custom = std::move(czech_areas);
+    }
 
     std::vector<StarterSet> kept;
     for (StarterSet& s : sets) {
         const std::size_t n = distinct_places(s);
-        if (n < kMinimumDistinctPlaces) {
-            warnings.push_back("the set \"" + s.name + "\" would have only " + std::to_string(n) +
-                               " places and is not written");
+        std::size_t counted = 0;
+        for (const auto& list : s.items) counted += list.size();
+        if (n < kMinimumDistinctPlaces || counted < kMinimumCountedEntries) {
+            warnings.push_back("the set \"" + s.name + "\" would have only " + std::to_string(n) + " places (" +
+                               std::to_string(counted) + " besides custom areas) and is not written");
             continue;
         }
         kept.push_back(std::move(s));
