@@ -33,7 +33,10 @@ install_tree() {
 pwd >started
 STANDIN
     chmod +x "$1/usr/bin/geoquiz" "$1/usr/libexec/geoquiz/geoquiz"
-    "$make_small_maps" "$1/usr/share/geoquiz/maps" || exit 1
+    # The installed map in the form the builder writes it, as a package holds it.
+    rm -rf "$work/small"
+    "$make_small_maps" "$work/small" || exit 1
+    "$map_refresh" "$work/small" "$1/usr/share/geoquiz/maps" >/dev/null || exit 1
     printf '%s\n' "$2" >"$1/usr/share/geoquiz/maps.id"
     echo credits >"$1/usr/share/geoquiz/DATA-LICENSES.md"
 }
