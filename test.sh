@@ -12,7 +12,7 @@ cmake --build "$BUILD_DIR" -j"$(nproc)"
 
 # The real world map for the tests that check the generated data (the npm sources go into the build tree).
 if [ -d ../shared/naturalearth ]; then
-  BUILD_DIR="$BUILD_DIR" scripts/make_maps.sh ../shared/naturalearth "$BUILD_DIR/maps" >/dev/null
+  BUILD_DIR="$BUILD_DIR" scripts/make_maps.sh --force ../shared/naturalearth "$BUILD_DIR/maps" >/dev/null
 else
   echo "test.sh: ../shared/naturalearth is missing; the tests on the real world map will be skipped."
 fi

@@ -5,12 +5,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 #include <sstream>
 
 #include "map_builder/builder.hpp"
 #include "map_builder/naming.hpp"
 #include "map_builder/output.hpp"
+#include "map_builder/refresh.hpp"
 #include "map_builder/themes.hpp"
 #include "map_builder/topojson.hpp"
 #include "mapdata/map_data.hpp"
@@ -322,6 +324,32 @@ TEST_F(ThemeFixture, ForcedRebuildKeepsTheUsersAreasAndDoesNotDoubleTheBuilders)
         EXPECT_EQ(data[Kind::NewPolygons].size(), 5u) << level;
         EXPECT_TRUE(data[Kind::NewPolygons].contains("Zahrada")) << level;
     }
+}
+
+// A user's copy refreshed from an installed map keeps the builder's custom areas and the sets that
+// ask for them, once, beside the user's own area.
+TEST_F(ThemeFixture, RefreshKeepsTheBuildersAreasAndTheirSets) {
+    const fs::path bundled = dir / "bundled";
+    std::ostringstream out;
+    std::ostringstream err;
+    ASSERT_EQ(run_builder(paths, bundled, {}, out, err), 0) << err.str();
+    const auto tree_of = [](const fs::path& root) {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::recursive_directory_iterator(root))
+            if (entry.is_regular_file()) files[fs::relative(entry.path(), root).string()] = read_test_file(entry.path());
+        return files;
+    };
+    const fs::path fresh = dir / "fresh" / "maps";
+    fs::create_directories(fresh.parent_path());
+    ASSERT_EQ(run_refresh(bundled, fresh, out, err), 0) << err.str();
+    EXPECT_EQ(tree_of(fresh), tree_of(bundled)) << "areas and sets read back write the same bytes";
+
+    save_record_to_levels(fresh, Kind::NewPolygons, "Zahrada", area_record({{1, 1}, {2, 1}, {2, 2}}));
+    append_to_catalogue(fresh, Kind::NewPolygons, "Zahrada");
+    ASSERT_EQ(run_refresh(bundled, fresh, out, err), 0) << err.str();
+    EXPECT_EQ(*read_catalogue(fresh).find(Kind::NewPolygons),
+              (std::vector<std::string>{"Tichý oceán", "Severní moře", "Alpy", "Šumava", "Zahrada"}));
+    for (std::string_view level : kLevelsHighFirst) EXPECT_EQ(load_data(level, fresh)[Kind::NewPolygons].size(), 5u);
 }
 
 TEST(ThemeSources, MissingThematicSourcesOnlyWarn) {

@@ -38,14 +38,18 @@ BuiltMaps read_built_maps(const fs::path& dir) {
         maps.lakes = shapes_of(data[Kind::BluePolygons]);
         maps.rivers = shapes_of(data[Kind::Lines]);
         maps.places = places_of(data[Kind::Points]);
+        // The bundled map's custom areas (seas, ranges, ...) are the builder's.
+        maps.custom = shapes_of(data[Kind::NewPolygons]);
     }
     std::vector<std::string> problems;
     for (SetFile& file : list_learning_sets(dir, problems)) {
         const std::string_view name = file.file_name;
         if (!name.ends_with(kSetSuffix)) continue;
-        StarterSet set{std::string(name.substr(0, name.size() - kSetSuffix.size())), std::move(file.set.continent), {}};
+        StarterSet set{std::string(name.substr(0, name.size() - kSetSuffix.size())), std::move(file.set.continent), {},
+                       {}};
         for (std::size_t k = 0; k < set.items.size(); ++k)
             if (const TermLists::List* list = file.set.items.find(kSetKindOrder[k])) set.items[k] = *list;
+        if (const TermLists::List* custom = file.set.items.find(Kind::NewPolygons)) set.custom = *custom;
         built.sets.push_back(std::move(set));
     }
     if (!problems.empty()) throw DataError(sets_dir(dir), problems.front());

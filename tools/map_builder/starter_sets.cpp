@@ -168,7 +168,8 @@ std::vector<StarterSet> make_starter_sets(const World& world, std::vector<std::s
     auto add = [&](std::string name, std::string continent, std::vector<std::string> polygons,
                    std::vector<std::string> lakes, std::vector<std::string> points, std::vector<std::string> lines) {
         sets.push_back({std::move(name), std::move(continent),
-                        {std::move(polygons), std::move(lakes), std::move(points), std::move(lines)}});
+                        {std::move(polygons), std::move(lakes), std::move(points), std::move(lines)},
+                        {}});
     };
     add("Státy Evropy", "Evropa", states("Europe"), {}, {}, {});
     add("Státy Afriky", "Afrika", states("Africa"), {}, {}, {});
