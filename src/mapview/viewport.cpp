@@ -95,8 +95,10 @@ void Viewport::input(const Event& event, const Input& in) {
     }
     clamp_position();
 
+    // The size of the surface the window has now, which is the event's size unless the platform
+    // could not give a surface that large (it then keeps the last size that worked).
     if (event.type == Event::Type::Resized) {
-        draw_surface = Surface(event.width, event.height, Surface::Kind::Opaque);
-        highlight_surface = make_overlay(event.width, event.height);
+        draw_surface = Surface(screen.width(), screen.height(), Surface::Kind::Opaque);
+        highlight_surface = make_overlay(screen.width(), screen.height());
     }
 }

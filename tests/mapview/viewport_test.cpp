@@ -371,6 +371,19 @@ TEST(ViewportResize, NewSurfacesAndMapArea) {
     EXPECT_DOUBLE_EQ(v.scale, 9.8);
 }
 
+TEST(ViewportResize, SurfacesFollowTheWindowsSurfaceNotTheEventsSize) {
+    // A window whose surface could not be had at the new size keeps its last one: the map
+    // surfaces take the window's surface size, not the size the event names.
+    ViewFixture f(1760, 920);
+    Viewport& v = f.view;
+    f.window.resize(640, 480);
+    f.send(Event::resized(32767, 32767));
+    EXPECT_EQ(v.draw_surface.width(), 640);
+    EXPECT_EQ(v.draw_surface.height(), 480);
+    EXPECT_EQ(v.highlight_surface.width(), 640);
+    EXPECT_EQ(v.highlight_surface.height(), 480);
+}
+
 TEST(ViewportResize, ClampUsesTheWindowsCurrentSize) {
     ViewFixture f(1760, 920);
     Viewport& v = f.view;
