@@ -72,12 +72,12 @@ TEST(Viewport, TransformAndItsInverse) {
     EXPECT_DOUBLE_EQ(p.x, 10.0 * 13.72 + 120.5);
     EXPECT_DOUBLE_EQ(p.y, -20.0 * 13.72 - 40.0);
 
-    const ScreenBox b = v.scale_bbox(BBox{-1.0, 2.0, 3.0, 5.0});
-    EXPECT_DOUBLE_EQ(b.left, -13.72 + 120.5);
-    EXPECT_DOUBLE_EQ(b.right, 3 * 13.72 + 120.5);
-    EXPECT_DOUBLE_EQ(b.top, -5 * 13.72 - 40.0) << "the top comes from max_y";
-    EXPECT_DOUBLE_EQ(b.bottom, -2 * 13.72 - 40.0);
-    EXPECT_LT(b.top, b.bottom);
+    const Box b = v.scale_bbox(BBox{-1.0, 2.0, 3.0, 5.0});
+    EXPECT_DOUBLE_EQ(b.min_x, -13.72 + 120.5);
+    EXPECT_DOUBLE_EQ(b.max_x, 3 * 13.72 + 120.5);
+    EXPECT_DOUBLE_EQ(b.min_y, -5 * 13.72 - 40.0) << "the top comes from max_y";
+    EXPECT_DOUBLE_EQ(b.max_y, -2 * 13.72 - 40.0);
+    EXPECT_LT(b.min_y, b.max_y);
 
     for (const double scale : {5.0, 7.0, 103.30523391999995, 283.46956187647976}) {
         v.scale = scale;

@@ -36,12 +36,19 @@ public:
     // Fills the ring `points` (anything with members x and y, in pixels; an implied closing edge)
     // on a surface of width x height. `span(y, x, length)` paints a run of pixels of row y; runs
     // lie on the surface, left to right, rows from the top. Fewer than 3 points paint nothing.
+    // Only the rows [row_from, row_to) are painted, each as the whole fill paints it.
     template <class Pt, class Span>
-    Extent fill(std::span<const Pt> points, int width, int height, const Span& span) {
+    Extent fill(std::span<const Pt> points, int width, int height, const Span& span, int row_from = 0,
+                int row_to = std::numeric_limits<int>::max()) {
         Extent e;
         const std::size_t n = points.size();
-        if (n < 3 || width <= 0 || height <= 0) return e;
+        row_from = std::max(row_from, 0);
+        row_to = std::min(row_to, height);
+        if (n < 3 || width <= 0 || height <= 0 || row_from >= row_to) return e;
         prepare(width, height);
+        // Clamping the rows of the ends clamps every edge's rows to the band, and leaves the
+        // crossings within it where they are.
+        const auto row_of = [&](double y) { return std::clamp(first_centre_at_or_past(y, height), row_from, row_to); };
 
         // Bits mark crossings at columns 0 to width (the ones right of the surface sit at width).
         int row_lo = height;
@@ -51,11 +58,11 @@ public:
         const Pt* p = points.data();
         double ax = p[n - 1].x;
         double ay = p[n - 1].y;
-        int ra = row_of(ay, height);
+        int ra = row_of(ay);
         for (std::size_t i = 0; i < n; ++i) {
             const double bx = p[i].x;
             const double by = p[i].y;
-            const int rb = row_of(by, height);
+            const int rb = row_of(by);
             if (ra != rb) {
                 // The rows whose centres lie in [min y, max y): from the lower row index up to,
                 // not including, the higher one.
@@ -116,7 +123,6 @@ private:
         const int t = static_cast<int>(v);  // truncation: already the ceiling when v <= 0
         return std::max(0, t + (t < v ? 1 : 0));
     }
-    [[nodiscard]] static int row_of(double y, int height) { return first_centre_at_or_past(y, height); }
     [[nodiscard]] static int col_of(double x, int width) { return first_centre_at_or_past(x, width); }
 
     void prepare(int width, int height) {
