@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing need, when any is missing.
-# Usage: scripts/deps.sh [run|test]   (test also installs what the window and fuzz tests need)
+# Usage: scripts/deps.sh [run|test|bench]   (test also installs what the window and fuzz tests need;
+#   bench what scripts/bench.sh needs: cairo for the peer reference, Xvfb and xdotool for the program)
 set -euo pipefail
 
 want=(cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev libagg-dev libsimdjson-dev libicu-dev
       libfontconfig-dev zlib1g-dev fonts-liberation2 fonts-dejavu-core tzdata iso-codes)
 if [ "${1:-run}" = test ]; then
   want+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool imagemagick libx11-dev libpng-dev
-         clang libclang-rt-14-dev)
+         clang libclang-rt-14-dev libcairo2-dev)
+elif [ "${1:-run}" = bench ]; then
+  want+=(libcairo2-dev xvfb xdotool)
 fi
 command -v npm >/dev/null 2>&1 || want+=(npm)
 
