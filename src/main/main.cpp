@@ -2,14 +2,19 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <cstdio>
 #include <exception>
+#include <future>
 #include <random>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "main/app.hpp"
 #include "mapdata/json_io.hpp"
 #include "mapdata/map_data.hpp"
+#include "mapdata/warnings.hpp"
 #include "platform/sdl_platform.hpp"
 #include "platform/text.hpp"
 
@@ -18,10 +23,35 @@ namespace {
 constexpr int kWindowMargin = 160;
 constexpr const char* kCaption = "Zeměpisný kvíz";
 
+// The warnings of the level that the current thread loads, given out once the window is up.
+thread_local std::vector<std::string>* level_warnings = nullptr;
+
 }  // namespace
 
 int main(int, char**) {
     try {
+        // The three levels load on their own threads while SDL starts and the window opens; their
+        // warnings are kept and given out afterwards, High's, Medium's, Low's, as before.
+        std::array<std::vector<std::string>, 3> warnings;
+        set_warning_sink([](std::string_view message) {
+            if (level_warnings != nullptr) {
+                level_warnings->emplace_back(message);
+                return;
+            }
+            std::fprintf(stderr, "geoquiz: %.*s\n", static_cast<int>(message.size()), message.data());
+        });
+        const auto load = [](std::string_view level, std::vector<std::string>& kept) {
+            return std::async(std::launch::async, [level, &kept] {
+                level_warnings = &kept;
+                MapData data;
+                load_data(level, ChangeFlags::all(), data, "maps");
+                return data;
+            });
+        };
+        std::future<MapData> high = load(kHighLevel, warnings[0]);
+        std::future<MapData> medium = load(kMediumLevel, warnings[1]);
+        std::future<MapData> low = load(kLowLevel, warnings[2]);
+
         SdlSession session;
         const DisplaySize desktop = desktop_size();
         SdlWindow window(kCaption, std::max(desktop.width - kWindowMargin, 320),
@@ -36,9 +66,16 @@ int main(int, char**) {
         MapData map_data_m;
         MapData map_data_s;
         try {
-            load_data(kHighLevel, ChangeFlags::all(), map_data_h, env.maps_dir);
-            load_data(kMediumLevel, ChangeFlags::all(), map_data_m, env.maps_dir);
-            load_data(kLowLevel, ChangeFlags::all(), map_data_s, env.maps_dir);
+            // Warnings and faults as when the levels loaded one after another: High's, then
+            // Medium's, then Low's, up to the first level that fails.
+            std::array<std::future<MapData>*, 3> futures{&high, &medium, &low};
+            std::array<MapData*, 3> levels{&map_data_h, &map_data_m, &map_data_s};
+            for (std::future<MapData>* f : futures) f->wait();
+            set_warning_sink({});
+            for (std::size_t i = 0; i < futures.size(); ++i) {
+                for (const std::string& w : warnings[i]) warn(w);
+                *levels[i] = futures[i]->get();
+            }
         } catch (const DataError& e) {
             show_error(kCaption, std::string("Mapová data nelze načíst.\n") + e.what(), window.sdl());
             return 1;
