@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <array>
+#include <memory>
 #include <cstdio>
 #include <exception>
 #include <future>
@@ -23,34 +24,38 @@ namespace {
 constexpr int kWindowMargin = 160;
 constexpr const char* kCaption = "Zeměpisný kvíz";
 
-// The warnings of the level that the current thread loads, given out once the window is up.
-thread_local std::vector<std::string>* level_warnings = nullptr;
+// The warnings of the file that the current thread loads, given out once the window is up.
+thread_local std::vector<std::string>* file_warnings = nullptr;
+
+// One map file being read on a thread of its own, with the warnings it gave.
+struct FileLoad {
+    std::vector<std::string> warnings;
+    std::future<std::shared_ptr<const KindMap>> map;
+};
 
 }  // namespace
 
 int main(int, char**) {
     try {
-        // The three levels load on their own threads while SDL starts and the window opens; their
-        // warnings are kept and given out afterwards, High's, Medium's, Low's, as before.
-        std::array<std::vector<std::string>, 3> warnings;
+        // The fifteen map files load on threads of their own while SDL starts and the window
+        // opens; their warnings are kept and given out afterwards.
         set_warning_sink([](std::string_view message) {
-            if (level_warnings != nullptr) {
-                level_warnings->emplace_back(message);
+            if (file_warnings != nullptr) {
+                file_warnings->emplace_back(message);
                 return;
             }
             std::fprintf(stderr, "geoquiz: %.*s\n", static_cast<int>(message.size()), message.data());
         });
-        const auto load = [](std::string_view level, std::vector<std::string>& kept) {
-            return std::async(std::launch::async, [level, &kept] {
-                level_warnings = &kept;
-                MapData data;
-                load_data(level, ChangeFlags::all(), data, "maps");
-                return data;
-            });
-        };
-        std::future<MapData> high = load(kHighLevel, warnings[0]);
-        std::future<MapData> medium = load(kMediumLevel, warnings[1]);
-        std::future<MapData> low = load(kLowLevel, warnings[2]);
+        std::array<std::array<FileLoad, kAllKinds.size()>, kLevelsHighFirst.size()> files;
+        for (std::size_t l = 0; l < kLevelsHighFirst.size(); ++l) {
+            for (Kind kind : kAllKinds) {
+                FileLoad& f = files[l][static_cast<std::size_t>(kind)];
+                f.map = std::async(std::launch::async, [&f, kind, path = map_file_path("maps", kLevelsHighFirst[l], kind)] {
+                    file_warnings = &f.warnings;
+                    return load_kind_map(path, kind);
+                });
+            }
+        }
 
         SdlSession session;
         const DisplaySize desktop = desktop_size();
@@ -66,15 +71,18 @@ int main(int, char**) {
         MapData map_data_m;
         MapData map_data_s;
         try {
-            // Warnings and faults as when the levels loaded one after another: High's, then
-            // Medium's, then Low's, up to the first level that fails.
-            std::array<std::future<MapData>*, 3> futures{&high, &medium, &low};
-            std::array<MapData*, 3> levels{&map_data_h, &map_data_m, &map_data_s};
-            for (std::future<MapData>* f : futures) f->wait();
+            // Warnings and faults as when the files loaded one after another (High, Medium, Low;
+            // each in the order of the kinds), up to the first file that fails.
+            for (auto& level : files)
+                for (FileLoad& f : level) f.map.wait();
             set_warning_sink({});
-            for (std::size_t i = 0; i < futures.size(); ++i) {
-                for (const std::string& w : warnings[i]) warn(w);
-                *levels[i] = futures[i]->get();
+            std::array<MapData*, 3> levels{&map_data_h, &map_data_m, &map_data_s};
+            for (std::size_t l = 0; l < files.size(); ++l) {
+                for (Kind kind : kAllKinds) {
+                    FileLoad& f = files[l][static_cast<std::size_t>(kind)];
+                    for (const std::string& w : f.warnings) warn(w);
+                    levels[l]->replace(kind, f.map.get());
+                }
             }
         } catch (const DataError& e) {
             show_error(kCaption, std::string("Mapová data nelze načíst.\n") + e.what(), window.sdl());
