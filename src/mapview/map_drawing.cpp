@@ -146,6 +146,8 @@ void draw_base_map(Viewport& view, CustomAreas custom_areas, BandPool& pool, int
 
 void composite_overlay(Viewport& view) { composite(view.highlight_surface, view.draw_surface, 0, 0); }
 
+// One copy on the calling thread: the map surface was just drawn in bands on the pool, but a
+// copy split over the pool measured slower (the threads read across the processor's caches).
 void place_map_surface(Viewport& view) {
     composite(view.draw_surface, view.screen.surface(), view.screen_offset[0], view.screen_offset[1]);
 }
