@@ -958,6 +958,9 @@ private:
             unsetenv("SDL_VIDEODRIVER");
             setenv("SDL_AUDIODRIVER", "dummy", 1);
             setenv("LD_PRELOAD", GEOQUIZ_PROBE_PATH, 1);
+            // In a sanitizer build the probe comes before the sanitizer's runtime.
+            const char* asan = std::getenv("ASAN_OPTIONS");
+            setenv("ASAN_OPTIONS", (std::string(asan != nullptr ? asan : "") + ":verify_asan_link_order=0").c_str(), 1);
             setenv("GEOQUIZ_PROBE_OUT", probe.c_str(), 1);
             if (force_gl)
                 setenv("SDL_FRAMEBUFFER_ACCELERATION", "1", 1);
