@@ -103,6 +103,9 @@ PresentPath choose_present_path() {
     }
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver != nullptr && std::strcmp(driver, "dummy") == 0) return PresentPath::Framebuffer;
+    // Only X11 has a framebuffer of its own to fall back on; elsewhere (Wayland, ...) SDL's
+    // window surface needs its texture, whatever renders it.
+    if (driver == nullptr || std::strcmp(driver, "x11") != 0) return PresentPath::Texture;
     if ((env_set("LIBGL_ALWAYS_SOFTWARE") && std::strcmp(std::getenv("LIBGL_ALWAYS_SOFTWARE"), "0") != 0) ||
         !has_gpu_device())
         return PresentPath::Framebuffer;

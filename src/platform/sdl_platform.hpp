@@ -35,7 +35,8 @@ enum class PresentPath { Texture, Framebuffer };
 // Whether a GL_RENDERER string names a software rasteriser.
 [[nodiscard]] bool is_software_gl_renderer(const std::string& renderer);
 // The path for this machine: the user's SDL_FRAMEBUFFER_ACCELERATION (any value) leaves the choice
-// to SDL (reported as Texture unless it is 0, false or software); no GPU device node, or
+// to SDL (reported as Texture unless it is 0, false or software); video drivers other than X11
+// keep the texture (they have no framebuffer of their own); on X11 no GPU device node, or
 // LIBGL_ALWAYS_SOFTWARE, means software GL; otherwise a hidden window asks GL for its renderer.
 [[nodiscard]] PresentPath choose_present_path();
 // Sets SDL's hint for the chosen path; called before the first window surface is made.
