@@ -13,6 +13,13 @@ struct Point {
 // A ring: the edge from the last point back to the first is implied.
 using Polygon = std::vector<Point>;
 
+// A run of consecutive edges of a point list: the edges from point k to point k + 1 (from the
+// last point back to the first for k = size - 1), for k in [first, last).
+struct EdgeRun {
+    std::size_t first = 0;
+    std::size_t last = 0;
+};
+
 // An axis-aligned box: of map units (y up) in map files, of pixels (y down) on surfaces, and the
 // clip boxes of the drawing. Boxes that bound points have min <= max on both axes.
 struct Box {

@@ -18,37 +18,63 @@ constexpr int kBandsPerThread = 3;
 // Parts and dots further than this from a band's rows paint nothing in it (outlines and
 // anti-aliased edges reach a pixel and a half beyond the points).
 constexpr double kBandMargin = 2.0;
+// Edges per chunk: a band walks only the chunks of a part whose rows come near its own.
+constexpr std::size_t kChunkEdges = 32;
 
-// One frame's visible features, enumerated once and then drawn band by band.
+// The rows that a run of kChunkEdges edges of a part reaches (both ends of each edge).
+struct Chunk {
+    double min_y;
+    double max_y;
+};
+
+struct Part {
+    std::size_t first;
+    std::size_t count;
+    Box bounds;
+    std::size_t first_chunk;
+    std::size_t chunks;
+};
+
+// The visible parts of one kind: their points one after another, their bounds and chunks.
+struct KindParts {
+    std::vector<Point> points;
+    std::vector<Chunk> chunks;
+    std::vector<Part> parts;
+
+    void clear() {
+        points.clear();
+        chunks.clear();
+        parts.clear();
+    }
+    void add(std::span<const Point> part) {
+        const std::size_t n = part.size();
+        parts.push_back({points.size(), n, bounds_of(part), chunks.size(), (n + kChunkEdges - 1) / kChunkEdges});
+        points.insert(points.end(), part.begin(), part.end());
+        for (std::size_t k = 0; k < n; k += kChunkEdges) {
+            const std::size_t end = std::min(k + kChunkEdges, n);
+            Chunk c{part[k].y, part[k].y};
+            for (std::size_t i = k + 1; i <= end; ++i) {
+                const double y = part[i == n ? 0 : i].y;  // the last edge ends at the first point
+                c.min_y = std::min(c.min_y, y);
+                c.max_y = std::max(c.max_y, y);
+            }
+            chunks.push_back(c);
+        }
+    }
+    [[nodiscard]] std::span<const Point> of(const Part& p) const { return {points.data() + p.first, p.count}; }
+};
+
+// One frame's visible features, enumerated once (the four kinds at once) and then drawn band by band.
 struct FrameParts {
-    struct Part {
-        std::size_t first;
-        std::size_t count;
-        Box bounds;
-    };
     struct Dot {
         Point at;
         double radius;
         Rgb colour;
     };
-    std::vector<Point> points;
-    std::vector<Part> land;
-    std::vector<Part> lines;
-    std::vector<Part> lakes;
+    KindParts land;
+    KindParts lines;
+    KindParts lakes;
     std::vector<Dot> dots;
-
-    void clear() {
-        points.clear();
-        land.clear();
-        lines.clear();
-        lakes.clear();
-        dots.clear();
-    }
-    void add(std::vector<Part>& to, std::span<const Point> part) {
-        to.push_back({points.size(), part.size(), bounds_of(part)});
-        points.insert(points.end(), part.begin(), part.end());
-    }
-    [[nodiscard]] std::span<const Point> of(const Part& p) const { return {points.data() + p.first, p.count}; }
 };
 
 FrameParts& frame_parts() {
@@ -56,27 +82,47 @@ FrameParts& frame_parts() {
     return parts;
 }
 
-bool outside_rows(const Box& b, int row0, int row1) {
-    return b.max_y < row0 - kBandMargin || b.min_y > row1 + kBandMargin;
+bool outside_rows(double min_y, double max_y, int row0, int row1) {
+    return max_y < row0 - kBandMargin || min_y > row1 + kBandMargin;
+}
+bool outside_rows(const Box& b, int row0, int row1) { return outside_rows(b.min_y, b.max_y, row0, row1); }
+
+// The runs of a part's edges whose chunks come near the rows [row0, row1), into `runs`.
+std::span<const EdgeRun> runs_near(const KindParts& kind, const Part& p, int row0, int row1,
+                                   std::vector<EdgeRun>& runs) {
+    runs.clear();
+    for (std::size_t c = 0; c < p.chunks; ++c) {
+        const Chunk& chunk = kind.chunks[p.first_chunk + c];
+        if (outside_rows(chunk.min_y, chunk.max_y, row0, row1)) continue;
+        const std::size_t first = c * kChunkEdges;
+        const std::size_t last = std::min(first + kChunkEdges, p.count);
+        if (!runs.empty() && runs.back().last == first)
+            runs.back().last = last;
+        else
+            runs.push_back({first, last});
+    }
+    return runs;
 }
 
 // Everything of the base map in the rows [row0, row1) of the map surface, the sea first.
 void draw_band(Surface& map, const FrameParts& parts, int row0, int row1) {
+    thread_local std::vector<EdgeRun> runs;
     Canvas canvas(map, row0, row1);
     canvas.fill_rect(Rect{0, row0, map.width(), row1 - row0}, kSeaColour);
     // Land: fill, then the outline as an open polyline through the same points.
-    for (const FrameParts::Part& p : parts.land) {
+    for (const Part& p : parts.land.parts) {
         if (outside_rows(p.bounds, row0, row1)) continue;
-        canvas.fill_polygon_solid(parts.of(p), p.bounds, kLandColour, true);
-        canvas.aa_polyline(parts.of(p), false, kBlack);
+        const std::span<const EdgeRun> near = runs_near(parts.land, p, row0, row1, runs);
+        canvas.fill_polygon_solid(parts.land.of(p), p.bounds, kLandColour, true, near);
+        canvas.aa_polyline(parts.land.of(p), false, kBlack, near);
     }
-    for (const FrameParts::Part& p : parts.lines) {
+    for (const Part& p : parts.lines.parts) {
         if (outside_rows(p.bounds, row0, row1)) continue;
-        canvas.aa_polyline(parts.of(p), false, kLineColour);
+        canvas.aa_polyline(parts.lines.of(p), false, kLineColour, runs_near(parts.lines, p, row0, row1, runs));
     }
-    for (const FrameParts::Part& p : parts.lakes) {
+    for (const Part& p : parts.lakes.parts) {
         if (outside_rows(p.bounds, row0, row1)) continue;
-        canvas.fill_polygon(parts.of(p), p.bounds, kLakeColour);
+        canvas.fill_polygon(parts.lakes.of(p), p.bounds, kLakeColour);
     }
     for (const FrameParts::Dot& d : parts.dots) {
         if (d.at.y + d.radius < row0 - kBandMargin || d.at.y - d.radius > row1 + kBandMargin) continue;
@@ -102,21 +148,45 @@ void draw_base_map(Viewport& view, CustomAreas custom_areas, BandPool& pool, int
     view.highlight_surface.clear();
     view.choose_level();
 
+    // The four kinds are enumerated at once, each into its own lists with working buffers of
+    // the thread that takes it.
     FrameParts& parts = frame_parts();
-    parts.clear();
-    get_visible_polygons(view, [&](std::span<const Point> ring, const std::string&) {
-        if (ring.size() >= 3) parts.add(parts.land, ring);
-    });
-    get_visible_lines(view, [&](std::span<const Point> line, const std::string&) {
-        if (line.size() >= 2) parts.add(parts.lines, line);
-    });
-    get_visible_water_bodeys(view, [&](std::span<const Point> ring, const std::string&) {
-        if (ring.size() >= 3) parts.add(parts.lakes, ring);
-    });
+    const Viewport& v = view;
     const int level = view.map_index;
-    get_visible_points(view, [&](Point p, const std::string&, std::int64_t, bool capital) {
-        parts.dots.push_back({p, point_radius(level, capital), capital ? kCapitalColour : kBlack});
-    });
+    const auto enumerate = [&](int kind) {
+        thread_local FeatureBuffers buffers;
+        switch (kind) {
+            case 0:
+                parts.land.clear();
+                get_visible_polygons(v, buffers, [&](std::span<const Point> ring, const std::string&) {
+                    if (ring.size() >= 3) parts.land.add(ring);
+                });
+                break;
+            case 1:
+                parts.lines.clear();
+                get_visible_lines(v, buffers, [&](std::span<const Point> line, const std::string&) {
+                    if (line.size() >= 2) parts.lines.add(line);
+                });
+                break;
+            case 2:
+                parts.lakes.clear();
+                get_visible_water_bodeys(v, buffers, [&](std::span<const Point> ring, const std::string&) {
+                    if (ring.size() >= 3) parts.lakes.add(ring);
+                });
+                break;
+            default:
+                parts.dots.clear();
+                get_visible_points(v, [&](Point p, const std::string&, std::int64_t, bool capital) {
+                    parts.dots.push_back({p, point_radius(level, capital), capital ? kCapitalColour : kBlack});
+                });
+                break;
+        }
+    };
+    if (bands == 1) {
+        for (int kind = 0; kind < 4; ++kind) enumerate(kind);
+    } else {
+        pool.run(4, enumerate);
+    }
 
     Surface& map = view.draw_surface;
     const int h = map.height();

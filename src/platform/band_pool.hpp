@@ -4,8 +4,10 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 class BandPool {
@@ -22,7 +24,9 @@ public:
     // Tasks must not run another batch on the same pool.
     template <class Task>
     void run(int count, Task&& task) {
-        run_batch(count, [](void* t, int i) { (*static_cast<Task*>(t))(i); }, &task);
+        using T = std::remove_reference_t<Task>;
+        run_batch(count, [](void* t, int i) { (*static_cast<T*>(t))(i); },
+                  const_cast<void*>(static_cast<const void*>(std::addressof(task))));
     }
 
     // The program's pool: GEOQUIZ_DRAW_THREADS threads when set (1 to 64), else the processors

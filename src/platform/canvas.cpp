@@ -402,7 +402,7 @@ raster::SolidFill& solid_state() {
 // The pixel-centre fill of a ring, except in `smooth`, which gets the anti-aliased fill.
 template <bool Alpha>
 void fill_ring_solid(Surface& s, std::span<const Point> points, const Box& b, Rgb colour, const PixelBox& smooth,
-                     const Band& band) {
+                     const Band& band, std::span<const EdgeRun> runs) {
     const Painter<Alpha> painter(s, colour);
     const std::uint32_t c = painter.colour;
     const auto span = [&](int y, int x, int len) {
@@ -415,7 +415,8 @@ void fill_ring_solid(Surface& s, std::span<const Point> points, const Box& b, Rg
         if (x < smooth.x0) raster::fill_span(r + x, smooth.x0 - x, c);
         if (end > smooth.x1 + 1) raster::fill_span(r + smooth.x1 + 1, end - smooth.x1 - 1, c);
     };
-    const raster::SolidFill::Extent painted = solid_state().fill(points, s.width(), s.height(), span, band.y0, band.y1);
+    const raster::SolidFill::Extent painted =
+        solid_state().fill(points, s.width(), s.height(), span, band.y0, band.y1, runs);
     if constexpr (Alpha) {
         if (!painted.empty()) s.mark_dirty(painted.x0, painted.y0, painted.x1 + 1, painted.y1 + 1);
     }
@@ -561,7 +562,8 @@ void wu_segment(const Painter<Alpha>& p, double x0, double y0, double x1, double
 }
 
 template <bool Alpha>
-void polyline_1px(Surface& s, std::span<const Point> points, bool closed, Rgb colour, const Band& band) {
+void polyline_1px(Surface& s, std::span<const Point> points, bool closed, Rgb colour, const Band& band,
+                  std::span<const EdgeRun> runs) {
     const Painter<Alpha> painter(s, colour, band);
     // Two pixels of margin: a clipped end lies off the surface, so its partial pixel never shows.
     const ClipWindow win{-2.0, -2.0, s.width() + 2.0, s.height() + 2.0};
@@ -572,29 +574,33 @@ void polyline_1px(Surface& s, std::span<const Point> points, bool closed, Rgb co
     Box drawn{1e300, 1e300, -1e300, -1e300};
     const std::size_t n = points.size();
     const std::size_t segments = closed && n > 2 ? n : n - 1;
-    Point a = points[0];
-    unsigned code_a = win.code(a.x, a.y);
-    for (std::size_t i = 0; i < segments; ++i) {
-        const Point b = points[i + 1 == n ? 0 : i + 1];
-        const unsigned code_b = win.code(b.x, b.y);
-        if ((code_a & code_b) == 0 && !((a.y < above && b.y < above) || (a.y > below && b.y > below))) {
-            double x0 = a.x;
-            double y0 = a.y;
-            double x1 = b.x;
-            double y1 = b.y;
-            if ((code_a | code_b) == 0 || clip_segment(win, x0, y0, x1, y1)) {
-                // The last segment of an open line draws its end point too.
-                wu_segment(painter, x0, y0, x1, y1, !closed && i + 1 == segments);
-                if constexpr (Alpha) {
-                    drawn.min_x = std::min({drawn.min_x, x0, x1});
-                    drawn.min_y = std::min({drawn.min_y, y0, y1});
-                    drawn.max_x = std::max({drawn.max_x, x0, x1});
-                    drawn.max_y = std::max({drawn.max_y, y0, y1});
+    for (const EdgeRun& run : runs) {
+        const std::size_t end = std::min(run.last, segments);
+        if (run.first >= end) continue;
+        Point a = points[run.first];
+        unsigned code_a = win.code(a.x, a.y);
+        for (std::size_t i = run.first; i < end; ++i) {
+            const Point b = points[i + 1 == n ? 0 : i + 1];
+            const unsigned code_b = win.code(b.x, b.y);
+            if ((code_a & code_b) == 0 && !((a.y < above && b.y < above) || (a.y > below && b.y > below))) {
+                double x0 = a.x;
+                double y0 = a.y;
+                double x1 = b.x;
+                double y1 = b.y;
+                if ((code_a | code_b) == 0 || clip_segment(win, x0, y0, x1, y1)) {
+                    // The last segment of an open line draws its end point too.
+                    wu_segment(painter, x0, y0, x1, y1, !closed && i + 1 == segments);
+                    if constexpr (Alpha) {
+                        drawn.min_x = std::min({drawn.min_x, x0, x1});
+                        drawn.min_y = std::min({drawn.min_y, y0, y1});
+                        drawn.max_x = std::max({drawn.max_x, x0, x1});
+                        drawn.max_y = std::max({drawn.max_y, y0, y1});
+                    }
                 }
             }
+            a = b;
+            code_a = code_b;
         }
-        a = b;
-        code_a = code_b;
     }
     if constexpr (Alpha) {
         if (drawn.min_x <= drawn.max_x)
@@ -770,6 +776,12 @@ void Canvas::fill_polygon_solid(std::span<const Point> points, Rgb colour, bool 
 
 void Canvas::fill_polygon_solid(std::span<const Point> points, const Box& bounds, Rgb colour,
                                 bool smooth_closing_edge) {
+    const EdgeRun all{0, points.size()};
+    fill_polygon_solid(points, bounds, colour, smooth_closing_edge, std::span<const EdgeRun>(&all, 1));
+}
+
+void Canvas::fill_polygon_solid(std::span<const Point> points, const Box& bounds, Rgb colour,
+                                bool smooth_closing_edge, std::span<const EdgeRun> runs) {
     if (points.size() < 3 || !target_.valid() || row0_ >= row1_) return;
     const Band rows = Band{row0_, row1_};
     if (misses(bounds, target_, rows, 1.0)) return;
@@ -783,9 +795,9 @@ void Canvas::fill_polygon_solid(std::span<const Point> points, const Box& bounds
         if (smooth.empty()) smooth = PixelBox{0, 0, -1, -1};
     }
     if (target_.kind() == Surface::Kind::Alpha)
-        fill_ring_solid<true>(target_, points, bounds, colour, smooth, rows);
+        fill_ring_solid<true>(target_, points, bounds, colour, smooth, rows, runs);
     else
-        fill_ring_solid<false>(target_, points, bounds, colour, smooth, rows);
+        fill_ring_solid<false>(target_, points, bounds, colour, smooth, rows, runs);
 }
 
 void Canvas::polygon_outline(std::span<const Point> points, double width, Rgb colour) {
@@ -794,11 +806,16 @@ void Canvas::polygon_outline(std::span<const Point> points, double width, Rgb co
 }
 
 void Canvas::aa_polyline(std::span<const Point> points, bool closed, Rgb colour) {
+    const EdgeRun all{0, points.size()};
+    aa_polyline(points, closed, colour, std::span<const EdgeRun>(&all, 1));
+}
+
+void Canvas::aa_polyline(std::span<const Point> points, bool closed, Rgb colour, std::span<const EdgeRun> runs) {
     if (points.size() < 2 || !target_.valid() || row0_ >= row1_) return;
     if (target_.kind() == Surface::Kind::Alpha)
-        polyline_1px<true>(target_, points, closed, colour, Band{row0_, row1_});
+        polyline_1px<true>(target_, points, closed, colour, Band{row0_, row1_}, runs);
     else
-        polyline_1px<false>(target_, points, closed, colour, Band{row0_, row1_});
+        polyline_1px<false>(target_, points, closed, colour, Band{row0_, row1_}, runs);
 }
 
 void Canvas::thick_polyline(std::span<const Point> points, double width, Rgb colour) {

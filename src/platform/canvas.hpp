@@ -37,11 +37,19 @@ public:
     // edge bare. Fewer than 3 points draw nothing.
     void fill_polygon_solid(std::span<const Point> points, Rgb colour, bool smooth_closing_edge = false);
     void fill_polygon_solid(std::span<const Point> points, const Box& bounds, Rgb colour, bool smooth_closing_edge);
+    // The same walking only the edges of `runs` (ascending) for the solid part: a banded canvas
+    // may leave out the edges that cross none of its rows (the closing edge's anti-aliased box
+    // still walks them all).
+    void fill_polygon_solid(std::span<const Point> points, const Box& bounds, Rgb colour, bool smooth_closing_edge,
+                            std::span<const EdgeRun> runs);
     // Closed outline of the given width. Fewer than 3 points draw nothing.
     void polygon_outline(std::span<const Point> points, double width, Rgb colour);
     // One-pixel anti-aliased polyline; `closed` adds the segment from the last point to the first.
     // Fewer than 2 points draw nothing.
     void aa_polyline(std::span<const Point> points, bool closed, Rgb colour);
+    // The same drawing only the segments of `runs` (ascending; segment k joins point k to k + 1),
+    // each as the whole line draws it: for a banded canvas, the runs that come near its rows.
+    void aa_polyline(std::span<const Point> points, bool closed, Rgb colour, std::span<const EdgeRun> runs);
     // Open polyline of the given width with round joins. Fewer than 2 points draw nothing.
     void thick_polyline(std::span<const Point> points, double width, Rgb colour);
     // Anti-aliased disc with a real radius.

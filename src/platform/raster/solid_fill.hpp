@@ -20,6 +20,8 @@
 #include <span>
 #include <vector>
 
+#include "geometry/geometry.hpp"
+
 namespace raster {
 
 class SolidFill {
@@ -40,6 +42,15 @@ public:
     template <class Pt, class Span>
     Extent fill(std::span<const Pt> points, int width, int height, const Span& span, int row_from = 0,
                 int row_to = std::numeric_limits<int>::max()) {
+        const EdgeRun all{0, points.size()};
+        return fill(points, width, height, span, row_from, row_to, std::span<const EdgeRun>(&all, 1));
+    }
+
+    // The same walking only the edges of `runs` (ascending, within the ring): for a band of rows,
+    // the runs that reach it; edges left out must cross none of its rows.
+    template <class Pt, class Span>
+    Extent fill(std::span<const Pt> points, int width, int height, const Span& span, int row_from, int row_to,
+                std::span<const EdgeRun> runs) {
         Extent e;
         const std::size_t n = points.size();
         row_from = std::max(row_from, 0);
@@ -56,32 +67,37 @@ public:
         int col_lo = width;
         int col_hi = 0;
         const Pt* p = points.data();
-        double ax = p[n - 1].x;
-        double ay = p[n - 1].y;
-        int ra = row_of(ay);
-        for (std::size_t i = 0; i < n; ++i) {
-            const double bx = p[i].x;
-            const double by = p[i].y;
-            const int rb = row_of(by);
-            if (ra != rb) {
-                // The rows whose centres lie in [min y, max y): from the lower row index up to,
-                // not including, the higher one.
-                const int lo = std::min(ra, rb);
-                const int hi = std::max(ra, rb);
-                row_lo = std::min(row_lo, lo);
-                row_hi = std::max(row_hi, hi);
-                const double slope = (bx - ax) / (by - ay);
-                std::uint64_t* bits = bits_.data() + static_cast<std::ptrdiff_t>(lo) * words_;
-                for (int y = lo; y < hi; ++y, bits += words_) {
-                    const int c = col_of(ax + (y + 0.5 - ay) * slope, width);
-                    col_lo = std::min(col_lo, c);
-                    col_hi = std::max(col_hi, c);
-                    bits[c >> 6] ^= std::uint64_t{1} << (c & 63);
+        for (const EdgeRun& run : runs) {
+            if (run.first >= run.last || run.last > n) continue;
+            // Edge k runs from point k to point k + 1, the last one back to point 0.
+            double ax = p[run.first].x;
+            double ay = p[run.first].y;
+            int ra = row_of(ay);
+            for (std::size_t k = run.first; k < run.last; ++k) {
+                const std::size_t i = k + 1 == n ? 0 : k + 1;
+                const double bx = p[i].x;
+                const double by = p[i].y;
+                const int rb = row_of(by);
+                if (ra != rb) {
+                    // The rows whose centres lie in [min y, max y): from the lower row index up
+                    // to, not including, the higher one.
+                    const int lo = std::min(ra, rb);
+                    const int hi = std::max(ra, rb);
+                    row_lo = std::min(row_lo, lo);
+                    row_hi = std::max(row_hi, hi);
+                    const double slope = (bx - ax) / (by - ay);
+                    std::uint64_t* bits = bits_.data() + static_cast<std::ptrdiff_t>(lo) * words_;
+                    for (int y = lo; y < hi; ++y, bits += words_) {
+                        const int c = col_of(ax + (y + 0.5 - ay) * slope, width);
+                        col_lo = std::min(col_lo, c);
+                        col_hi = std::max(col_hi, c);
+                        bits[c >> 6] ^= std::uint64_t{1} << (c & 63);
+                    }
                 }
+                ax = bx;
+                ay = by;
+                ra = rb;
             }
-            ax = bx;
-            ay = by;
-            ra = rb;
         }
         if (row_lo >= row_hi) return e;
 
