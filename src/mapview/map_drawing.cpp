@@ -46,20 +46,34 @@ struct KindParts {
         chunks.clear();
         parts.clear();
     }
+    // Copies a part, its bounds and the rows of its chunks in one pass over its points.
     void add(std::span<const Point> part) {
         const std::size_t n = part.size();
-        parts.push_back({points.size(), n, bounds_of(part), chunks.size(), (n + kChunkEdges - 1) / kChunkEdges});
-        points.insert(points.end(), part.begin(), part.end());
+        const std::size_t first = points.size();
+        points.resize(first + n);
+        Point* out = points.data() + first;
+        Box b{part[0].x, part[0].y, part[0].x, part[0].y};
+        const std::size_t first_chunk = chunks.size();
         for (std::size_t k = 0; k < n; k += kChunkEdges) {
             const std::size_t end = std::min(k + kChunkEdges, n);
             Chunk c{part[k].y, part[k].y};
-            for (std::size_t i = k + 1; i <= end; ++i) {
-                const double y = part[i == n ? 0 : i].y;  // the last edge ends at the first point
-                c.min_y = std::min(c.min_y, y);
-                c.max_y = std::max(c.max_y, y);
+            for (std::size_t i = k; i < end; ++i) {
+                const Point q = part[i];
+                out[i] = q;
+                b.min_x = std::min(b.min_x, q.x);
+                b.max_x = std::max(b.max_x, q.x);
+                c.min_y = std::min(c.min_y, q.y);
+                c.max_y = std::max(c.max_y, q.y);
             }
+            // The chunk's last edge ends at the next chunk's first point (the ring's first).
+            const double next_y = part[end == n ? 0 : end].y;
+            c.min_y = std::min(c.min_y, next_y);
+            c.max_y = std::max(c.max_y, next_y);
+            b.min_y = std::min(b.min_y, c.min_y);
+            b.max_y = std::max(b.max_y, c.max_y);
             chunks.push_back(c);
         }
+        parts.push_back({first, n, b, first_chunk, chunks.size() - first_chunk});
     }
     [[nodiscard]] std::span<const Point> of(const Part& p) const { return {points.data() + p.first, p.count}; }
 };
