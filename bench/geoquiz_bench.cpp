@@ -1,10 +1,12 @@
 // geoquiz_bench [--maps DIR] [--frames N] [--smoke]
 //
-// What users feel, measured headless on a maps directory: loading the three levels at start-up,
-// one frame of the quiz screen (click mode) and of the term editor at every reachable scale and
-// several views, the hit collection of one test-mode click, and saving a term. Prints a table
-// and then one line `name value unit` per figure. Nothing is written into the maps directory:
-// saving works on a copy in a temporary directory.
+// What users feel, measured on a maps directory: loading the three levels at start-up, one frame
+// of the quiz screen (click mode) and of the term editor at every reachable scale and several
+// views, the hit collection of one test-mode click, saving a term, the same base map drawn with
+// cairo for reference, and the real program in its own window on a private Xvfb (launch to the
+// first menu frame, present, idle processor, resident memory; as it chooses and with GL forced).
+// Prints tables and then one line `name value unit` per figure. Nothing is written into the maps
+// directory: saving works on a copy in a temporary directory.
 
 #include <SDL.h>
 #include <signal.h>
