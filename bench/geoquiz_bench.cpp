@@ -910,37 +910,53 @@ private:
         waitpid(pid, nullptr, 0);
     }
 
-    // A private X server for the program's window.
+    // A private X server for the program's window, on a display that Xvfb chooses itself (so that
+    // servers started at the same time by tests never share one).
     struct XServer {
         pid_t pid = -1;
         int display = -1;
         XServer() {
-            for (int d = 91; d < 140 && display < 0; ++d) {
-                const std::string lock = "/tmp/.X" + std::to_string(d) + "-lock";
-                if (access(lock.c_str(), F_OK) == 0) continue;
-                const pid_t child = fork();
-                if (child == 0) {
-                    const int null = open("/dev/null", O_WRONLY);
-                    dup2(null, STDOUT_FILENO);
-                    dup2(null, STDERR_FILENO);
-                    const std::string name = ":" + std::to_string(d);
-                    execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", "1920x1080x24", "-nolisten", "tcp",
-                           static_cast<char*>(nullptr));
-                    _exit(127);
-                }
-                const std::string socket = "/tmp/.X11-unix/X" + std::to_string(d);
-                for (int i = 0; i < 500 && access(socket.c_str(), F_OK) != 0; ++i) {
-                    if (waitpid(child, nullptr, WNOHANG) == child) break;
-                    usleep(10000);
-                }
-                if (access(socket.c_str(), F_OK) == 0) {
-                    pid = child;
-                    display = d;
+            int fds[2];
+            if (pipe(fds) != 0) return;
+            const pid_t child = fork();
+            if (child == 0) {
+                close(fds[0]);
+                const int null = open("/dev/null", O_WRONLY);
+                dup2(null, STDOUT_FILENO);
+                dup2(null, STDERR_FILENO);
+                const std::string fd = std::to_string(fds[1]);
+                execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1920x1080x24", "-nolisten", "tcp",
+                       static_cast<char*>(nullptr));
+                _exit(127);
+            }
+            close(fds[1]);
+            if (child < 0) {
+                close(fds[0]);
+                return;
+            }
+            // Xvfb writes the display number once it accepts connections.
+            std::string number;
+            const auto until = Clock::now() + std::chrono::seconds(15);
+            fcntl(fds[0], F_SETFL, O_NONBLOCK);
+            while (Clock::now() < until && number.find('\n') == std::string::npos) {
+                char buf[16];
+                const ssize_t got = read(fds[0], buf, sizeof buf);
+                if (got > 0) {
+                    number.append(buf, static_cast<std::size_t>(got));
+                } else if (got == 0 || waitpid(child, nullptr, WNOHANG) == child) {
+                    break;
                 } else {
-                    kill(child, SIGKILL);
-                    waitpid(child, nullptr, 0);
+                    usleep(5000);
                 }
             }
+            close(fds[0]);
+            if (number.find('\n') == std::string::npos) {
+                kill(child, SIGKILL);
+                waitpid(child, nullptr, 0);
+                return;
+            }
+            pid = child;
+            display = std::atoi(number.c_str());
         }
         ~XServer() {
             if (pid > 0) stop_process(pid);
