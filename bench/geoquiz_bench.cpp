@@ -1,15 +1,23 @@
 // geoquiz_bench [--maps DIR] [--frames N] [--smoke]
 //
-// What users feel, measured headless on a maps directory: loading the three levels at start-up,
-// one frame of the quiz screen (click mode) and of the term editor at every reachable scale and
-// several views, the hit collection of one test-mode click, and saving a term. Prints a table
-// and then one line `name value unit` per figure. Nothing is written into the maps directory:
-// saving works on a copy in a temporary directory.
+// What users feel, measured on a maps directory: loading the three levels at start-up, one frame
+// of the quiz screen (click mode) and of the term editor at every reachable scale and several
+// views, the hit collection of one test-mode click, saving a term, the same base map drawn with
+// cairo for reference, and the real program in its own window on a private Xvfb (launch to the
+// first menu frame, present, idle processor, resident memory; as it chooses and with GL forced).
+// Prints tables and then one line `name value unit` per figure. Nothing is written into the maps
+// directory: saving works on a copy in a temporary directory.
 
 #include <SDL.h>
-#include <sched.h>
+#include <signal.h>
+#include <fcntl.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
+
+#if GEOQUIZ_BENCH_CAIRO
+#include <cairo.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -21,6 +29,8 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -39,6 +49,7 @@
 #include "mapdata/warnings.hpp"
 #include "mapview/map_drawing.hpp"
 #include "mapview/visible_features.hpp"
+#include "platform/band_pool.hpp"
 #include "platform/input.hpp"
 #include "platform/sdl_platform.hpp"
 #include "platform/text.hpp"
@@ -58,11 +69,16 @@ constexpr double kQuizHighScale = 120.0;
 constexpr double kEditorHighScale = 60.0;
 constexpr const char* kStarterSet = "Státy Evropy.json";
 
-// Goals of one core of the machine.
-constexpr double kGoalMedianRatio = 10.0;
-constexpr double kGoalP99Ratio = 20.0;
+// Goals on this machine class (no GPU).
+constexpr double kGoalMedianRatio = 5.0;
+constexpr double kGoalP99Ratio = 10.0;
 constexpr double kGoalP99Ms = 16.7;
-constexpr double kGoalLoadSeconds = 0.5;
+constexpr double kGoalLoadSeconds = 0.25;
+constexpr double kGoalCairoRatio = 15.0;
+constexpr double kGoalPresentMs = 0.6;
+constexpr double kGoalIdleCpuPercent = 10.0;
+constexpr double kGoalLaunchMs = 120.0;
+constexpr double kGoalQuizRssMB = 120.0;
 constexpr double kGoalLoadMBps = 200.0;
 constexpr double kGoalSaveLineSeconds = 0.5;
 constexpr double kGoalPeakMB = 400.0;
@@ -345,6 +361,8 @@ public:
         if (one_view()) return 0;
         measure_test_mode();
         measure_saving();
+        measure_cairo();
+        measure_program();
         print_goals();
         figures_.print();
         return 0;
@@ -358,7 +376,9 @@ private:
     void print_header() const {
         std::printf("geoquiz benchmark: maps %s, window %d x %d, %d frames per view%s\n", o_.maps.c_str(),
                     kWindowWidth, kWindowHeight, o_.frames, o_.smoke ? " (smoke run)" : "");
-        std::printf("CPU: %s (one thread, kept on processor %d)\n", cpu_model().c_str(), sched_getcpu());
+        std::printf("CPU: %s; the base map is drawn on %d threads (GEOQUIZ_DRAW_THREADS), %d bands\n",
+                    cpu_model().c_str(), BandPool::shared().threads(),
+                    base_map_bands(kWindowHeight, BandPool::shared().threads()));
     }
 
     void measure_startup() {
@@ -683,6 +703,405 @@ private:
         }
     }
 
+    // ---- the peer reference ----------------------------------------------------------------
+
+    // The base map of the quiz screen at every view, and the same visible features drawn with
+    // cairo into an image of the same size: sea, land filled and outlined (one pixel), rivers,
+    // lakes, towns. Both walk the same enumerations. Two ratios: of the whole drawing, and of the
+    // features alone (each side less its own sea-only frame: cairo_paint, and our base map of an
+    // empty map). The goal counts the features at views where cairo spends 1 ms or more on them;
+    // below that a view is nearly all sea, and both sides only fill memory.
+    void measure_cairo() {
+#if GEOQUIZ_BENCH_CAIRO
+        ManualInput input;
+        OffscreenWindow window(kWindowWidth, kWindowHeight);
+        Viewport view(window, high_, medium_, low_, kQuizHighScale);
+        cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWindowWidth, kWindowHeight);
+        cairo_t* cr = cairo_create(image);
+        cairo_set_line_width(cr, 1.0);
+        const auto colour = [&](Rgb c) { cairo_set_source_rgb(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0); };
+        const auto path = [&](std::span<const Point> pts) {
+            cairo_new_path(cr);
+            cairo_move_to(cr, pts[0].x, pts[0].y);
+            for (std::size_t i = 1; i < pts.size(); ++i) cairo_line_to(cr, pts[i].x, pts[i].y);
+        };
+        const auto cairo_frame = [&] {
+            colour(kSeaColour);
+            cairo_paint(cr);
+            get_visible_polygons(view, [&](std::span<const Point> ring, const std::string&) {
+                if (ring.size() < 3) return;
+                path(ring);
+                cairo_close_path(cr);
+                colour(kLandColour);
+                cairo_fill(cr);
+                path(ring);
+                colour(kBlack);
+                cairo_stroke(cr);
+            });
+            get_visible_lines(view, [&](std::span<const Point> line, const std::string&) {
+                if (line.size() < 2) return;
+                path(line);
+                colour(kLineColour);
+                cairo_stroke(cr);
+            });
+            get_visible_water_bodeys(view, [&](std::span<const Point> ring, const std::string&) {
+                if (ring.size() < 3) return;
+                path(ring);
+                cairo_close_path(cr);
+                colour(kLakeColour);
+                cairo_fill(cr);
+            });
+            const int level = view.map_index;
+            get_visible_points(view, [&](Point p, const std::string&, std::int64_t, bool capital) {
+                cairo_new_path(cr);
+                cairo_arc(cr, p.x, p.y, point_radius(level, capital), 0.0, 6.283185307179586);
+                colour(capital ? kCapitalColour : kBlack);
+                cairo_fill(cr);
+            });
+            cairo_surface_flush(image);
+        };
+        const int ours_n = o_.smoke ? 2 : std::max(o_.frames / 4, 10);
+        const int cairo_n = o_.smoke ? 1 : 5;
+        const auto median_of = [](int n, auto&& fn) {
+            std::vector<double> t;
+            for (int i = -1; i < n; ++i) {
+                const auto t0 = Clock::now();
+                fn();
+                if (i >= 0) t.push_back(ms_between(t0, Clock::now()));
+            }
+            return stats_of(t).median;
+        };
+        // The sea-only frames.
+        MapData none_h, none_m, none_l;
+        Viewport empty(window, none_h, none_m, none_l, kQuizHighScale);
+        const double ours_sea = median_of(ours_n * 4, [&] { draw_base_map(empty, CustomAreas::Skip); });
+        const double cairo_sea = median_of(cairo_n * 4, [&] {
+            colour(kSeaColour);
+            cairo_paint(cr);
+            cairo_surface_flush(image);
+        });
+        std::printf("\nPeer reference: the quiz screen's base map against cairo %s drawing the same visible features\n"
+                    "(ms, median: ours, cairo, cairo / ours; then the features alone, less the sea-only frame:\n"
+                    "ours %.3f ms, cairo %.3f ms; * marks views where cairo spends under 1 ms on the features)\n",
+                    cairo_version_string(), ours_sea, cairo_sea);
+        figures_.add("cairo.sea_only.ours", ours_sea, "ms");
+        figures_.add("cairo.sea_only.cairo", cairo_sea, "ms");
+        std::printf("  scale");
+        for (std::size_t p : places_) std::printf(" | %-33s", kPlaces[p].name);
+        std::printf("\n");
+        for (double scale : scales_) {
+            std::printf("  %6.2f", scale);
+            for (std::size_t p : places_) {
+                set_view(view, scale, kPlaces[p]);
+                const double a = median_of(ours_n, [&] { draw_base_map(view, CustomAreas::Skip); });
+                const double b = median_of(cairo_n, cairo_frame);
+                const double ratio = b / a;
+                const double ours_features = std::max(a - ours_sea, 0.01);
+                const double cairo_features = std::max(b - cairo_sea, 0.0);
+                const double features_ratio = cairo_features / ours_features;
+                const bool counted = cairo_features >= 1.0;
+                std::printf(" | %5.2f %6.2f %5.1fx %6.1fx%s", a, b, ratio, features_ratio, counted ? " " : "*");
+                const std::string base =
+                    std::string("cairo.") + kPlaces[p].name + "." + scale_label(scale) + ".";
+                figures_.add(base + "ours", a, "ms");
+                figures_.add(base + "cairo", b, "ms");
+                figures_.add(base + "ratio", ratio, "x");
+                figures_.add(base + "features_ratio", features_ratio, "x");
+                if (cairo_worst_ratio_ == 0.0 || ratio < cairo_worst_ratio_) cairo_worst_ratio_ = ratio;
+                if (counted && (cairo_features_ratio_ == 0.0 || features_ratio < cairo_features_ratio_))
+                    cairo_features_ratio_ = features_ratio;
+            }
+            std::printf("\n");
+        }
+        std::printf("  least ratio %.1fx of the whole drawing, %.1fx of the features (views without *)\n",
+                    cairo_worst_ratio_, cairo_features_ratio_);
+        figures_.add("cairo.least_ratio", cairo_worst_ratio_, "x");
+        figures_.add("cairo.least_features_ratio", cairo_features_ratio_, "x");
+        cairo_destroy(cr);
+        cairo_surface_destroy(image);
+#else
+        std::printf("\nPeer reference: skipped (built without cairo)\n");
+#endif
+    }
+
+    // ---- the real program ------------------------------------------------------------------
+
+    struct ProbeLine {
+        std::int64_t end_ns;
+        std::int64_t duration_ns;
+        int sea;
+    };
+
+    static std::int64_t monotonic_ns() {
+        timespec t{};
+        clock_gettime(CLOCK_MONOTONIC, &t);
+        return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+    }
+
+    static std::vector<ProbeLine> read_probe(const fs::path& file) {
+        std::vector<ProbeLine> lines;
+        std::ifstream in(file);
+        long long e = 0;
+        long long d = 0;
+        int sea = 0;
+        while (in >> e >> d >> sea) lines.push_back({e, d, sea});
+        return lines;
+    }
+
+    // Waits until the probe file holds a line that `done` accepts; that line, or none after
+    // `seconds` or once the program `pid` has ended.
+    template <class Done>
+    static std::optional<ProbeLine> wait_probe(const fs::path& file, double seconds, pid_t pid, Done&& done) {
+        const auto until = Clock::now() + std::chrono::duration<double>(seconds);
+        while (Clock::now() < until) {
+            if (kill(pid, 0) != 0 || waitpid(pid, nullptr, WNOHANG) == pid) return std::nullopt;
+            for (const ProbeLine& l : read_probe(file))
+                if (done(l)) return l;
+            usleep(5000);
+        }
+        return std::nullopt;
+    }
+
+    static bool on_path(const char* tool) {
+        const char* path = std::getenv("PATH");
+        if (path == nullptr) return false;
+        std::string_view rest = path;
+        while (!rest.empty()) {
+            const std::size_t colon = rest.find(':');
+            const fs::path dir(std::string(rest.substr(0, colon)));
+            if (access((dir / tool).c_str(), X_OK) == 0) return true;
+            if (colon == std::string_view::npos) break;
+            rest.remove_prefix(colon + 1);
+        }
+        return false;
+    }
+
+    static long proc_field_kb(pid_t pid, const char* key) {
+        std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+        std::string line;
+        const std::size_t n = std::strlen(key);
+        while (std::getline(status, line))
+            if (line.compare(0, n, key) == 0 && line.size() > n && line[n] == ':') return std::atol(line.c_str() + n + 1);
+        return -1;
+    }
+
+    // User and system time of a process, in seconds.
+    static double cpu_seconds(pid_t pid) {
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string all((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        const std::size_t close = all.rfind(')');
+        if (close == std::string::npos) return 0.0;
+        std::istringstream rest(all.substr(close + 2));
+        std::string field;
+        double ticks = 0.0;
+        for (int i = 3; i <= 15 && rest >> field; ++i)
+            if (i == 14 || i == 15) ticks += std::atof(field.c_str());
+        return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+    }
+
+    static void stop_process(pid_t pid) {
+        kill(pid, SIGTERM);
+        for (int i = 0; i < 200; ++i) {
+            if (waitpid(pid, nullptr, WNOHANG) == pid) return;
+            usleep(10000);
+        }
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+
+    // A private X server for the program's window, on a display that Xvfb chooses itself (so that
+    // servers started at the same time by tests never share one).
+    struct XServer {
+        pid_t pid = -1;
+        int display = -1;
+        XServer() {
+            int fds[2];
+            if (pipe(fds) != 0) return;
+            const pid_t child = fork();
+            if (child == 0) {
+                close(fds[0]);
+                const int null = open("/dev/null", O_WRONLY);
+                dup2(null, STDOUT_FILENO);
+                dup2(null, STDERR_FILENO);
+                const std::string fd = std::to_string(fds[1]);
+                execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1920x1080x24", "-nolisten", "tcp",
+                       static_cast<char*>(nullptr));
+                _exit(127);
+            }
+            close(fds[1]);
+            if (child < 0) {
+                close(fds[0]);
+                return;
+            }
+            // Xvfb writes the display number once it accepts connections.
+            std::string number;
+            const auto until = Clock::now() + std::chrono::seconds(15);
+            fcntl(fds[0], F_SETFL, O_NONBLOCK);
+            while (Clock::now() < until && number.find('\n') == std::string::npos) {
+                char buf[16];
+                const ssize_t got = read(fds[0], buf, sizeof buf);
+                if (got > 0) {
+                    number.append(buf, static_cast<std::size_t>(got));
+                } else if (got == 0 || waitpid(child, nullptr, WNOHANG) == child) {
+                    break;
+                } else {
+                    usleep(5000);
+                }
+            }
+            close(fds[0]);
+            if (number.find('\n') == std::string::npos) {
+                kill(child, SIGKILL);
+                waitpid(child, nullptr, 0);
+                return;
+            }
+            pid = child;
+            display = std::atoi(number.c_str());
+        }
+        ~XServer() {
+            if (pid > 0) stop_process(pid);
+        }
+        [[nodiscard]] std::string name() const { return ":" + std::to_string(display); }
+    };
+
+    // The program started in `cwd` (which holds `maps`) on the X server, its presents going to `probe`.
+    static pid_t launch_program(const XServer& x, const fs::path& cwd, const fs::path& probe, bool force_gl) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            if (chdir(cwd.c_str()) != 0) _exit(126);
+            const int null = open("/dev/null", O_WRONLY);
+            dup2(null, STDOUT_FILENO);
+            dup2(null, STDERR_FILENO);
+            setenv("DISPLAY", x.name().c_str(), 1);
+            unsetenv("SDL_VIDEODRIVER");
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            setenv("LD_PRELOAD", GEOQUIZ_PROBE_PATH, 1);
+            // In a sanitizer build the probe comes before the sanitizer's runtime.
+            const char* asan = std::getenv("ASAN_OPTIONS");
+            setenv("ASAN_OPTIONS", (std::string(asan != nullptr ? asan : "") + ":verify_asan_link_order=0").c_str(), 1);
+            setenv("GEOQUIZ_PROBE_OUT", probe.c_str(), 1);
+            if (force_gl)
+                setenv("SDL_FRAMEBUFFER_ACCELERATION", "1", 1);
+            else
+                unsetenv("SDL_FRAMEBUFFER_ACCELERATION");
+            execl(GEOQUIZ_PROGRAM_PATH, "geoquiz", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        return pid;
+    }
+
+    struct ProgramFigures {
+        bool ok = false;
+        double launch_ms = 0.0;
+        double present_menu_ms = 0.0;
+        double present_quiz_ms = 0.0;
+        double idle_menu = 0.0;
+        double idle_quiz = 0.0;
+        double rss_menu = 0.0;
+        double rss_quiz = 0.0;
+        bool quiz_reached = false;
+    };
+
+    // Presents of the lines that ended after `from_ns`, median in ms.
+    static double present_median(const std::vector<ProbeLine>& lines, std::int64_t from_ns, std::int64_t to_ns) {
+        std::vector<double> v;
+        for (const ProbeLine& l : lines)
+            if (l.end_ns >= from_ns && l.end_ns <= to_ns) v.push_back(static_cast<double>(l.duration_ns) / 1e6);
+        return stats_of(v).median;
+    }
+
+    // Idle processor share (percent of one core) and presents over `seconds` of a screen left alone.
+    static void idle_window(pid_t pid, const fs::path& probe, double seconds, double& cpu, double& present) {
+        const double c0 = cpu_seconds(pid);
+        const std::int64_t t0 = monotonic_ns();
+        usleep(static_cast<useconds_t>(seconds * 1e6));
+        const double c1 = cpu_seconds(pid);
+        const std::int64_t t1 = monotonic_ns();
+        cpu = 100.0 * (c1 - c0) / (static_cast<double>(t1 - t0) / 1e9);
+        present = present_median(read_probe(probe), t0, t1);
+    }
+
+    ProgramFigures run_program(const XServer& x, const fs::path& cwd, bool force_gl) {
+        ProgramFigures f;
+        const int launches = o_.smoke ? 1 : 5;
+        const double idle_s = o_.smoke ? 1.0 : 3.0;
+        std::vector<double> launch_ms;
+        for (int i = 0; i < launches; ++i) {
+            const fs::path probe = cwd / ("probe-" + std::to_string(i) + ".txt");
+            fs::remove(probe);
+            const std::int64_t start = monotonic_ns();
+            const pid_t pid = launch_program(x, cwd, probe, force_gl);
+            const std::optional<ProbeLine> first = wait_probe(probe, 20.0, pid, [](const ProbeLine&) { return true; });
+            if (!first) {
+                stop_process(pid);
+                return f;
+            }
+            launch_ms.push_back(static_cast<double>(first->end_ns - start) / 1e6);
+            if (i + 1 < launches) {
+                stop_process(pid);
+                continue;
+            }
+            // The last one stays: the menu left alone, then a quiz.
+            usleep(1'000'000);
+            idle_window(pid, probe, idle_s, f.idle_menu, f.present_menu_ms);
+            f.rss_menu = static_cast<double>(proc_field_kb(pid, "VmRSS")) / 1024.0;
+            const std::string click = "DISPLAY=" + x.name() + " xdotool mousemove --sync --window \"$(DISPLAY=" +
+                                      x.name() + " xdotool search --pid " + std::to_string(pid) +
+                                      " | head -n1)\" 100 30 click 1 >/dev/null 2>&1";
+            const std::int64_t clicked = monotonic_ns();
+            if (std::system(click.c_str()) == 0)
+                f.quiz_reached = wait_probe(probe, 10.0, pid, [&](const ProbeLine& l) {
+                                     return l.end_ns > clicked && l.sea > 0;
+                                 }).has_value();
+            usleep(1'000'000);
+            idle_window(pid, probe, idle_s, f.idle_quiz, f.present_quiz_ms);
+            f.rss_quiz = static_cast<double>(proc_field_kb(pid, "VmRSS")) / 1024.0;
+            stop_process(pid);
+        }
+        f.launch_ms = stats_of(launch_ms).median;
+        f.ok = true;
+        return f;
+    }
+
+    void measure_program() {
+        std::printf("\nThe program itself (%s on the maps, its own window on a private Xvfb, warm cache)\n",
+                    GEOQUIZ_PROGRAM_PATH);
+        if (!on_path("Xvfb") || !on_path("xdotool") || access(GEOQUIZ_PROGRAM_PATH, X_OK) != 0) {
+            std::printf("  skipped: needs Xvfb, xdotool and the built program\n");
+            return;
+        }
+        ScratchDir scratch;
+        fs::create_directory_symlink(fs::absolute(o_.maps), scratch.path() / "maps");
+        XServer x;
+        if (x.display < 0) {
+            std::printf("  skipped: Xvfb did not start\n");
+            return;
+        }
+        std::printf("  path              | launch to first menu frame | present, menu / quiz | idle CPU, menu / quiz "
+                    "| resident, menu / quiz\n");
+        for (const bool gl : {false, true}) {
+            const ProgramFigures f = run_program(x, scratch.path(), gl);
+            const char* key = gl ? "gl" : "chosen";
+            if (!f.ok) {
+                std::printf("  %-17s | no frame drawn\n", key);
+                continue;
+            }
+            std::printf("  %-17s | %8.1f ms                | %5.2f / %5.2f ms      | %5.1f / %5.1f %%       | %5.1f / "
+                        "%5.1f MB%s\n",
+                        gl ? "GL (forced)" : "chosen (no GL)", f.launch_ms, f.present_menu_ms, f.present_quiz_ms,
+                        f.idle_menu, f.idle_quiz, f.rss_menu, f.rss_quiz, f.quiz_reached ? "" : "  (quiz not reached)");
+            const std::string base = std::string("program.") + key + ".";
+            figures_.add(base + "launch", f.launch_ms, "ms");
+            figures_.add(base + "present_menu", f.present_menu_ms, "ms");
+            figures_.add(base + "present_quiz", f.present_quiz_ms, "ms");
+            figures_.add(base + "idle_cpu_menu", f.idle_menu, "%");
+            figures_.add(base + "idle_cpu_quiz", f.idle_quiz, "%");
+            figures_.add(base + "rss_menu", f.rss_menu, "MB");
+            figures_.add(base + "rss_quiz", f.rss_quiz, "MB");
+            if (!gl) program_ = f;
+        }
+        std::printf("  (GL forced: SDL_FRAMEBUFFER_ACCELERATION=1, the texture path SDL took by default before)\n");
+    }
+
     void print_goals() const {
         const auto row = [](const char* goal, bool met, const std::string& figure) {
             std::printf("  %-44s %-8s %s\n", goal, met ? "met" : "MISSED", figure.c_str());
@@ -690,19 +1109,35 @@ private:
         char buf[128];
         std::printf("\nGoals\n");
         std::snprintf(buf, sizeof buf, "worst %.1fx", worst_median_ratio_);
-        row("median frame <= 10x floor (every view)", worst_median_ratio_ <= kGoalMedianRatio, buf);
+        row("median frame <= 5x floor (every view)", worst_median_ratio_ <= kGoalMedianRatio, buf);
         std::snprintf(buf, sizeof buf, "worst %.1fx", worst_p99_ratio_);
-        row("p99 frame <= 20x floor (every view)", worst_p99_ratio_ <= kGoalP99Ratio, buf);
+        row("p99 frame <= 10x floor (every view)", worst_p99_ratio_ <= kGoalP99Ratio, buf);
         std::snprintf(buf, sizeof buf, "worst %.2f ms", worst_p99_ms_);
         row("p99 frame < 16.7 ms (every view)", worst_p99_ms_ < kGoalP99Ms, buf);
         std::snprintf(buf, sizeof buf, "%.3f s", load_s_);
-        row("loading the three levels < 0.5 s", load_s_ < kGoalLoadSeconds, buf);
+        row("loading the three levels <= 0.25 s", load_s_ <= kGoalLoadSeconds, buf);
         std::snprintf(buf, sizeof buf, "%.1f MB/s", load_mbps_);
         row("loading >= 200 MB of JSON per second", load_mbps_ >= kGoalLoadMBps, buf);
         std::snprintf(buf, sizeof buf, "%.3f s", save_line_s_);
         row("save_term of a line < 0.5 s", save_line_s_ < kGoalSaveLineSeconds, buf);
         std::snprintf(buf, sizeof buf, "%.1f MB", peak_mb_);
         row("peak memory with the three levels < 400 MB", peak_mb_ < kGoalPeakMB, buf);
+        if (cairo_worst_ratio_ > 0.0) {
+            std::snprintf(buf, sizeof buf, "least %.1fx (whole drawing %.1fx)", cairo_features_ratio_,
+                          cairo_worst_ratio_);
+            row(">= 15x faster than cairo (features, every view)", cairo_features_ratio_ >= kGoalCairoRatio, buf);
+        }
+        if (program_.ok) {
+            std::snprintf(buf, sizeof buf, "%.2f / %.2f ms", program_.present_menu_ms, program_.present_quiz_ms);
+            row("present <= 0.6 ms (menu / quiz)",
+                std::max(program_.present_menu_ms, program_.present_quiz_ms) <= kGoalPresentMs, buf);
+            std::snprintf(buf, sizeof buf, "%.1f %%", program_.idle_menu);
+            row("idle menu <= 10 % of a core", program_.idle_menu <= kGoalIdleCpuPercent, buf);
+            std::snprintf(buf, sizeof buf, "%.1f ms", program_.launch_ms);
+            row("launch to the first menu frame <= 120 ms", program_.launch_ms <= kGoalLaunchMs, buf);
+            std::snprintf(buf, sizeof buf, "%.1f MB", program_.rss_quiz);
+            row("resident memory in a quiz <= 120 MB", program_.quiz_reached && program_.rss_quiz <= kGoalQuizRssMB, buf);
+        }
     }
 
     const Options& o_;
@@ -727,6 +1162,9 @@ private:
     double worst_median_ratio_ = 0.0;
     double worst_p99_ratio_ = 0.0;
     double worst_p99_ms_ = 0.0;
+    double cairo_worst_ratio_ = 0.0;
+    double cairo_features_ratio_ = 0.0;
+    ProgramFigures program_;
 };
 
 void usage(std::FILE* out) {
@@ -786,14 +1224,6 @@ int main(int argc, char** argv) {
     try {
         if (o.load_only) return run_load_only(o);
 
-        // One core: the run stays on the processor it started on, so that no migration empties
-        // its caches between frames.
-        if (const int cpu = sched_getcpu(); cpu >= 0) {
-            cpu_set_t one;
-            CPU_ZERO(&one);
-            CPU_SET(cpu, &one);
-            (void)sched_setaffinity(0, sizeof one, &one);
-        }
         setenv("SDL_VIDEODRIVER", "dummy", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         const SdlSession session;

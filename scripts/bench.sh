@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the benchmark (Release), makes sure the world map exists and measures load, frame, hit
-# collection and save times on it. Prints the machine with the results.
+# collection and save times on it, the cairo reference, and the real program in a private Xvfb
+# (launch, present, idle processor, resident memory). Prints the machine with the results.
 # Usage: scripts/bench.sh [--frames N] [--smoke]       (the options go to geoquiz_bench)
 #   BUILD_DIR  the build directory (default: build-release in the repository)
 #   JOBS       parallel compile jobs (default: the number of processors)
@@ -12,7 +13,7 @@ build_dir="${BUILD_DIR:-$repo/build-release}"
 jobs="${JOBS:-$(nproc)}"
 maps="$repo/maps"
 
-"$repo/scripts/deps.sh" run
+"$repo/scripts/deps.sh" bench
 # A new build directory gets no tests; an existing one keeps its own choice.
 testing=()
 [ -f "$build_dir/CMakeCache.txt" ] || testing=(-DBUILD_TESTING=OFF)
@@ -23,6 +24,7 @@ if [ ! -d "$maps" ]; then
 fi
 
 cpu="$(grep -m1 '^model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')"
-echo "Machine: ${cpu:-unknown CPU}, $(nproc) logical processors, $(uname -sr); the benchmark runs on one thread"
+load="$(cut -d' ' -f1-3 /proc/loadavg)"
+echo "Machine: ${cpu:-unknown CPU}, $(nproc) logical processors, $(uname -sr); load average $load before the run"
 echo "Commit: $(git -C "$repo" rev-parse --short HEAD 2>/dev/null || echo unknown)"
 exec "$build_dir/bench/geoquiz_bench" --maps "$maps" "$@"

@@ -86,11 +86,22 @@ Polygon clip_polygon_to_screen(std::span<const Point> polygon, double screen_wid
     return out;
 }
 
+Box bounds_of(std::span<const Point> points) {
+    Box b{points[0].x, points[0].y, points[0].x, points[0].y};
+    for (const Point& p : points) {
+        b.min_x = std::min(b.min_x, p.x);
+        b.max_x = std::max(b.max_x, p.x);
+        b.min_y = std::min(b.min_y, p.y);
+        b.max_y = std::max(b.max_y, p.y);
+    }
+    return b;
+}
+
 double box_overlap_percent(const Box& box_a, const Box& box_b, OverlapBase relative_to) {
-    const double a_xmin = std::min(box_a.x1, box_a.x2), a_xmax = std::max(box_a.x1, box_a.x2);
-    const double a_ymin = std::min(box_a.y1, box_a.y2), a_ymax = std::max(box_a.y1, box_a.y2);
-    const double b_xmin = std::min(box_b.x1, box_b.x2), b_xmax = std::max(box_b.x1, box_b.x2);
-    const double b_ymin = std::min(box_b.y1, box_b.y2), b_ymax = std::max(box_b.y1, box_b.y2);
+    const double a_xmin = std::min(box_a.min_x, box_a.max_x), a_xmax = std::max(box_a.min_x, box_a.max_x);
+    const double a_ymin = std::min(box_a.min_y, box_a.max_y), a_ymax = std::max(box_a.min_y, box_a.max_y);
+    const double b_xmin = std::min(box_b.min_x, box_b.max_x), b_xmax = std::max(box_b.min_x, box_b.max_x);
+    const double b_ymin = std::min(box_b.min_y, box_b.max_y), b_ymax = std::max(box_b.min_y, box_b.max_y);
 
     const double x_left = std::max(a_xmin, b_xmin);
     const double y_top = std::max(a_ymin, b_ymin);

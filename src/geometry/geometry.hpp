@@ -13,13 +13,25 @@ struct Point {
 // A ring: the edge from the last point back to the first is implied.
 using Polygon = std::vector<Point>;
 
-// Two opposite corners, in any order.
-struct Box {
-    double x1 = 0.0;
-    double y1 = 0.0;
-    double x2 = 0.0;
-    double y2 = 0.0;
+// A run of consecutive edges of a point list: the edges from point k to point k + 1 (from the
+// last point back to the first for k = size - 1), for k in [first, last).
+struct EdgeRun {
+    std::size_t first = 0;
+    std::size_t last = 0;
 };
+
+// An axis-aligned box: of map units (y up) in map files, of pixels (y down) on surfaces, and the
+// clip boxes of the drawing. Boxes that bound points have min <= max on both axes.
+struct Box {
+    double min_x = 0.0;
+    double min_y = 0.0;
+    double max_x = 0.0;
+    double max_y = 0.0;
+    friend bool operator==(const Box&, const Box&) = default;
+};
+
+// The smallest box holding every point of a non-empty list.
+[[nodiscard]] Box bounds_of(std::span<const Point> points);
 
 enum class OverlapBase { A, B, Union };
 
@@ -31,7 +43,8 @@ Polygon clip_polygon_to_screen(std::span<const Point> polygon, double screen_wid
 void clip_polygon_to_screen(std::span<const Point> polygon, double screen_width, double screen_height,
                             std::vector<Point>& out, std::vector<Point>& scratch);
 
-// Share of the intersection of two boxes in percent of box A, box B or their union.
+// Share of the intersection of two boxes in percent of box A, box B or their union. Each box may
+// name its corners in either order.
 double box_overlap_percent(const Box& box_a, const Box& box_b, OverlapBase relative_to = OverlapBase::A);
 
 // Inclusive hit tests of a circle against a ring (with its closing edge), an open polyline and a point.

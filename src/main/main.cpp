@@ -2,15 +2,21 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <cstdio>
 #include <exception>
+#include <future>
+#include <memory>
 #include <random>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "main/app.hpp"
 #include "mapdata/json_io.hpp"
 #include "mapdata/map_data.hpp"
 #include "mapdata/storage.hpp"
+#include "mapdata/warnings.hpp"
 #include "platform/sdl_platform.hpp"
 #include "platform/text.hpp"
 
@@ -18,11 +24,44 @@ namespace {
 
 constexpr int kWindowMargin = 160;
 constexpr const char* kCaption = "Zeměpisný kvíz";
+constexpr const char* kMapsDir = "maps";
+
+// The warnings of the file that the current thread loads, given out once the window is up.
+thread_local std::vector<std::string>* file_warnings = nullptr;
+
+// One map file being read on a thread of its own, with the warnings it gave.
+struct FileLoad {
+    std::vector<std::string> warnings;
+    std::future<std::shared_ptr<const KindMap>> map;
+};
 
 }  // namespace
 
 int main(int, char**) {
     try {
+        // A save cut short by a crash is completed, and its leftovers removed, before anything is read.
+        recover_maps_dir(kMapsDir);
+
+        // The fifteen map files load on threads of their own while SDL starts and the window
+        // opens; their warnings are kept and given out afterwards.
+        set_warning_sink([](std::string_view message) {
+            if (file_warnings != nullptr) {
+                file_warnings->emplace_back(message);
+                return;
+            }
+            std::fprintf(stderr, "geoquiz: %.*s\n", static_cast<int>(message.size()), message.data());
+        });
+        std::array<std::array<FileLoad, kAllKinds.size()>, kLevelsHighFirst.size()> files;
+        for (std::size_t l = 0; l < kLevelsHighFirst.size(); ++l) {
+            for (Kind kind : kAllKinds) {
+                FileLoad& f = files[l][static_cast<std::size_t>(kind)];
+                f.map = std::async(std::launch::async, [&f, kind, path = map_file_path(kMapsDir, kLevelsHighFirst[l], kind)] {
+                    file_warnings = &f.warnings;
+                    return load_kind_map(path, kind);
+                });
+            }
+        }
+
         SdlSession session;
         const DisplaySize desktop = desktop_size();
         SdlWindow window(kCaption, std::max(desktop.width - kWindowMargin, 320),
@@ -31,18 +70,25 @@ int main(int, char**) {
         SdlInput input;
         EventSource events;
         TextRenderer text;
-        ScreenEnv env{window, input, text, "maps"};
-
-        // A save cut short by a crash is completed, and its leftovers removed, before anything is read.
-        recover_maps_dir(env.maps_dir);
+        ScreenEnv env{window, input, text, kMapsDir};
 
         MapData map_data_h;
         MapData map_data_m;
         MapData map_data_s;
         try {
-            load_data(kHighLevel, ChangeFlags::all(), map_data_h, env.maps_dir);
-            load_data(kMediumLevel, ChangeFlags::all(), map_data_m, env.maps_dir);
-            load_data(kLowLevel, ChangeFlags::all(), map_data_s, env.maps_dir);
+            // Warnings and faults as when the files loaded one after another (High, Medium, Low;
+            // each in the order of the kinds), up to the first file that fails.
+            for (auto& level : files)
+                for (FileLoad& f : level) f.map.wait();
+            set_warning_sink({});
+            std::array<MapData*, 3> levels{&map_data_h, &map_data_m, &map_data_s};
+            for (std::size_t l = 0; l < files.size(); ++l) {
+                for (Kind kind : kAllKinds) {
+                    FileLoad& f = files[l][static_cast<std::size_t>(kind)];
+                    for (const std::string& w : f.warnings) warn(w);
+                    levels[l]->replace(kind, f.map.get());
+                }
+            }
         } catch (const DataError& e) {
             show_error(kCaption, std::string("Mapová data nelze načíst.\n") + e.what(), window.sdl());
             return 1;

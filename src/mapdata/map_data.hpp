@@ -24,13 +24,8 @@ std::string_view kind_key(Kind kind);        // "points", "new_polygons", "blue_
 std::optional<Kind> kind_from_key(std::string_view key);
 std::string_view kind_file_name(Kind kind);  // "cities.json", "custom_polygons.json", "lakes.json", ...
 
-struct BBox {
-    double min_x = 0.0;
-    double min_y = 0.0;
-    double max_x = 0.0;
-    double max_y = 0.0;
-    friend bool operator==(const BBox&, const BBox&) = default;
-};
+// A part's box in map units: the geometry's one box type.
+using BBox = Box;
 
 struct GeometryPart {
     std::vector<Point> points;  // map units, y up

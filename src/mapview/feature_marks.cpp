@@ -7,9 +7,9 @@
 namespace {
 
 // Whether a circle around `p` can touch anything inside `box` (map-surface pixels).
-bool near_box(const ScreenBox& box, Point p, double radius) {
-    return p.x >= box.left - radius && p.x <= box.right + radius && p.y >= box.top - radius &&
-           p.y <= box.bottom + radius;
+bool near_box(const Box& box, Point p, double radius) {
+    return p.x >= box.min_x - radius && p.x <= box.max_x + radius && p.y >= box.min_y - radius &&
+           p.y <= box.max_y + radius;
 }
 
 }  // namespace
@@ -68,8 +68,8 @@ void FeatureMarks::draw(Canvas& canvas, Kind kind, const MapFeature& feature, Rg
     const double area_stroke = std::max(style.area_outline, style.area_open_outline);
     const double area_step = area_stroke > 0.0 ? stroke_step(area_stroke) : 0.0;
     for (const GeometryPart& part : feature.geometry) {
-        const ScreenBox box = view_.scale_bbox(part.bbox);
-        if (box.right < -reach || box.left > w + reach || box.bottom < -reach || box.top > h + reach) continue;
+        const Box box = view_.scale_bbox(part.bbox);
+        if (box.max_x < -reach || box.min_x > w + reach || box.max_y < -reach || box.min_y > h + reach) continue;
         if (kind == Kind::Lines) {
             canvas.thick_polyline(scaled(part, stroke_step(style.line_width)), style.line_width, colour);
             continue;

@@ -1,49 +1,237 @@
 #include "mapview/map_drawing.hpp"
 
+#include <algorithm>
+#include <vector>
+
 #include "mapview/visible_features.hpp"
+#include "platform/band_pool.hpp"
 #include "platform/canvas.hpp"
+#include "platform/rect.hpp"
 #include "platform/surface.hpp"
+
+namespace {
+
+// Rows of a band at the least: thinner bands cost more in walking the parts than they gain.
+constexpr int kMinBandRows = 24;
+// Bands per thread, so that a thread done with a sparse band takes another.
+constexpr int kBandsPerThread = 3;
+// Parts and dots further than this from a band's rows paint nothing in it (outlines and
+// anti-aliased edges reach a pixel and a half beyond the points).
+constexpr double kBandMargin = 2.0;
+// Edges per chunk: a band walks only the chunks of a part whose rows come near its own.
+constexpr std::size_t kChunkEdges = 32;
+
+// The rows that a run of kChunkEdges edges of a part reaches (both ends of each edge).
+struct Chunk {
+    double min_y;
+    double max_y;
+};
+
+struct Part {
+    std::size_t first;
+    std::size_t count;
+    Box bounds;
+    std::size_t first_chunk;
+    std::size_t chunks;
+};
+
+// The visible parts of one kind: their points one after another, their bounds and chunks.
+struct KindParts {
+    std::vector<Point> points;
+    std::vector<Chunk> chunks;
+    std::vector<Part> parts;
+
+    void clear() {
+        points.clear();
+        chunks.clear();
+        parts.clear();
+    }
+    // Copies a part, its bounds and the rows of its chunks in one pass over its points.
+    void add(std::span<const Point> part) {
+        const std::size_t n = part.size();
+        const std::size_t first = points.size();
+        points.resize(first + n);
+        Point* out = points.data() + first;
+        Box b{part[0].x, part[0].y, part[0].x, part[0].y};
+        const std::size_t first_chunk = chunks.size();
+        for (std::size_t k = 0; k < n; k += kChunkEdges) {
+            const std::size_t end = std::min(k + kChunkEdges, n);
+            Chunk c{part[k].y, part[k].y};
+            for (std::size_t i = k; i < end; ++i) {
+                const Point q = part[i];
+                out[i] = q;
+                b.min_x = std::min(b.min_x, q.x);
+                b.max_x = std::max(b.max_x, q.x);
+                c.min_y = std::min(c.min_y, q.y);
+                c.max_y = std::max(c.max_y, q.y);
+            }
+            // The chunk's last edge ends at the next chunk's first point (the ring's first).
+            const double next_y = part[end == n ? 0 : end].y;
+            c.min_y = std::min(c.min_y, next_y);
+            c.max_y = std::max(c.max_y, next_y);
+            b.min_y = std::min(b.min_y, c.min_y);
+            b.max_y = std::max(b.max_y, c.max_y);
+            chunks.push_back(c);
+        }
+        parts.push_back({first, n, b, first_chunk, chunks.size() - first_chunk});
+    }
+    [[nodiscard]] std::span<const Point> of(const Part& p) const { return {points.data() + p.first, p.count}; }
+};
+
+// One frame's visible features, enumerated once (the four kinds at once) and then drawn band by band.
+struct FrameParts {
+    struct Dot {
+        Point at;
+        double radius;
+        Rgb colour;
+    };
+    KindParts land;
+    KindParts lines;
+    KindParts lakes;
+    std::vector<Dot> dots;
+};
+
+FrameParts& frame_parts() {
+    thread_local FrameParts parts;
+    return parts;
+}
+
+bool outside_rows(double min_y, double max_y, int row0, int row1) {
+    return max_y < row0 - kBandMargin || min_y > row1 + kBandMargin;
+}
+bool outside_rows(const Box& b, int row0, int row1) { return outside_rows(b.min_y, b.max_y, row0, row1); }
+
+// The runs of a part's edges whose chunks come near the rows [row0, row1), into `runs`.
+std::span<const EdgeRun> runs_near(const KindParts& kind, const Part& p, int row0, int row1,
+                                   std::vector<EdgeRun>& runs) {
+    runs.clear();
+    for (std::size_t c = 0; c < p.chunks; ++c) {
+        const Chunk& chunk = kind.chunks[p.first_chunk + c];
+        if (outside_rows(chunk.min_y, chunk.max_y, row0, row1)) continue;
+        const std::size_t first = c * kChunkEdges;
+        const std::size_t last = std::min(first + kChunkEdges, p.count);
+        if (!runs.empty() && runs.back().last == first)
+            runs.back().last = last;
+        else
+            runs.push_back({first, last});
+    }
+    return runs;
+}
+
+// Everything of the base map in the rows [row0, row1) of the map surface, the sea first.
+void draw_band(Surface& map, const FrameParts& parts, int row0, int row1) {
+    thread_local std::vector<EdgeRun> runs;
+    Canvas canvas(map, row0, row1);
+    canvas.fill_rect(Rect{0, row0, map.width(), row1 - row0}, kSeaColour);
+    // Land: fill, then the outline as an open polyline through the same points.
+    for (const Part& p : parts.land.parts) {
+        if (outside_rows(p.bounds, row0, row1)) continue;
+        const std::span<const EdgeRun> near = runs_near(parts.land, p, row0, row1, runs);
+        canvas.fill_polygon_solid(parts.land.of(p), p.bounds, kLandColour, true, near);
+        canvas.aa_polyline(parts.land.of(p), false, kBlack, near);
+    }
+    for (const Part& p : parts.lines.parts) {
+        if (outside_rows(p.bounds, row0, row1)) continue;
+        canvas.aa_polyline(parts.lines.of(p), false, kLineColour, runs_near(parts.lines, p, row0, row1, runs));
+    }
+    for (const Part& p : parts.lakes.parts) {
+        if (outside_rows(p.bounds, row0, row1)) continue;
+        canvas.fill_polygon(parts.lakes.of(p), p.bounds, kLakeColour);
+    }
+    for (const FrameParts::Dot& d : parts.dots) {
+        if (d.at.y + d.radius < row0 - kBandMargin || d.at.y - d.radius > row1 + kBandMargin) continue;
+        canvas.fill_circle(d.at, d.radius, d.colour);
+    }
+}
+
+}  // namespace
 
 double point_radius(int level, bool capital) { return capital ? 2.0 + 1.5 * level : 1.0 + level / 2.0; }
 
+int base_map_bands(int height, int threads) {
+    if (threads <= 1 || height <= 0) return 1;
+    return std::clamp(height / kMinBandRows, 1, threads * kBandsPerThread);
+}
+
 void draw_base_map(Viewport& view, CustomAreas custom_areas) {
-    view.draw_surface.fill(kSeaColour);
+    BandPool& pool = BandPool::shared();
+    draw_base_map(view, custom_areas, pool, base_map_bands(view.draw_surface.height(), pool.threads()));
+}
+
+void draw_base_map(Viewport& view, CustomAreas custom_areas, BandPool& pool, int bands) {
     view.highlight_surface.clear();
     view.choose_level();
 
-    Canvas map(view.draw_surface);
-
-    // Land: fill, then the outline as an open polyline through the same points.
-    get_visible_polygons(view, [&](std::span<const Point> ring, const std::string&) {
-        if (ring.size() < 3) return;
-        map.fill_polygon_solid(ring, kLandColour, true);
-        map.aa_polyline(ring, false, kBlack);
-    });
-    get_visible_lines(view, [&](std::span<const Point> line, const std::string&) {
-        if (line.size() < 2) return;
-        map.aa_polyline(line, false, kLineColour);
-    });
-    get_visible_water_bodeys(view, [&](std::span<const Point> ring, const std::string&) {
-        if (ring.size() < 3) return;
-        map.fill_polygon(ring, kLakeColour);
-    });
+    // The four kinds are enumerated at once, each into its own lists with working buffers of
+    // the thread that takes it.
+    FrameParts& parts = frame_parts();
+    const Viewport& v = view;
     const int level = view.map_index;
-    get_visible_points(view, [&](Point p, const std::string&, std::int64_t, bool capital) {
-        map.fill_circle(p, point_radius(level, capital), capital ? kCapitalColour : kBlack);
-    });
+    const auto enumerate = [&](int kind) {
+        thread_local FeatureBuffers buffers;
+        switch (kind) {
+            case 0:
+                parts.land.clear();
+                get_visible_polygons(v, buffers, [&](std::span<const Point> ring, const std::string&) {
+                    if (ring.size() >= 3) parts.land.add(ring);
+                });
+                break;
+            case 1:
+                parts.lines.clear();
+                get_visible_lines(v, buffers, [&](std::span<const Point> line, const std::string&) {
+                    if (line.size() >= 2) parts.lines.add(line);
+                });
+                break;
+            case 2:
+                parts.lakes.clear();
+                get_visible_water_bodeys(v, buffers, [&](std::span<const Point> ring, const std::string&) {
+                    if (ring.size() >= 3) parts.lakes.add(ring);
+                });
+                break;
+            default:
+                parts.dots.clear();
+                get_visible_points(v, [&](Point p, const std::string&, std::int64_t, bool capital) {
+                    parts.dots.push_back({p, point_radius(level, capital), capital ? kCapitalColour : kBlack});
+                });
+                break;
+        }
+    };
+    if (bands == 1) {
+        for (int kind = 0; kind < 4; ++kind) enumerate(kind);
+    } else {
+        pool.run(4, enumerate);
+    }
+
+    Surface& map = view.draw_surface;
+    const int h = map.height();
+    bands = std::clamp(bands, 1, std::max(h, 1));
+    if (!map.valid()) {
+        map.fill(kSeaColour);
+    } else if (bands == 1) {
+        draw_band(map, parts, 0, h);
+    } else {
+        pool.run(bands, [&](int i) {
+            const int row0 = static_cast<int>(static_cast<long long>(h) * i / bands);
+            const int row1 = static_cast<int>(static_cast<long long>(h) * (i + 1) / bands);
+            draw_band(map, parts, row0, row1);
+        });
+    }
 
     if (custom_areas == CustomAreas::Draw) {
+        Canvas map_canvas(map);
         Canvas overlay(view.highlight_surface);
         get_visible_custom_polygons(view, [&](std::span<const Point> ring, const std::string&) {
             if (ring.size() < 3) return;
             overlay.fill_polygon(ring, kCustomAreaColour);
-            map.aa_polyline(ring, false, kBlack);
+            map_canvas.aa_polyline(ring, false, kBlack);
         });
     }
 }
 
 void composite_overlay(Viewport& view) { composite(view.highlight_surface, view.draw_surface, 0, 0); }
 
+// One copy on the calling thread: the map surface was just drawn in bands on the pool, but a
+// copy split over the pool measured slower (the threads read across the processor's caches).
 void place_map_surface(Viewport& view) {
     composite(view.draw_surface, view.screen.surface(), view.screen_offset[0], view.screen_offset[1]);
 }

@@ -15,10 +15,20 @@ inline constexpr Rgb kCustomAreaColour{100, 100, 100};
 
 enum class CustomAreas { Skip, Draw };
 
+class BandPool;
+
 // Fills the map surface with the sea, clears the overlay, chooses the level of detail and draws
 // land, lines, lakes and points on the map surface; with CustomAreas::Draw also the areas drawn
 // by users (a grey fill on the overlay, a black outline on the map surface).
+//
+// The visible features are enumerated once; the sea, land, lines, lakes and points are then drawn
+// in horizontal bands of the map surface on the program's band pool, every pixel as one thread
+// drawing the whole surface paints it. The areas drawn by users come last, on the calling thread.
 void draw_base_map(Viewport& view, CustomAreas custom_areas);
+// The same in `bands` bands on `pool` (1: all on the calling thread).
+void draw_base_map(Viewport& view, CustomAreas custom_areas, BandPool& pool, int bands);
+// The bands draw_base_map uses for a map surface `height` rows high with `threads` threads.
+[[nodiscard]] int base_map_bands(int height, int threads);
 
 // Blends the overlay onto the map surface at (0, 0), with its surface alpha.
 void composite_overlay(Viewport& view);

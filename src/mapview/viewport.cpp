@@ -1,7 +1,11 @@
 #include "mapview/viewport.hpp"
 
 #include <algorithm>
+#include <new>
+#include <string>
+#include <utility>
 
+#include "mapdata/warnings.hpp"
 #include "platform/rect.hpp"
 
 namespace {
@@ -95,8 +99,21 @@ void Viewport::input(const Event& event, const Input& in) {
     }
     clamp_position();
 
+    // The size of the surface the window has now, which is the event's size unless the platform
+    // could not give a surface that large (it then keeps the last size that worked).
     if (event.type == Event::Type::Resized) {
-        draw_surface = Surface(event.width, event.height, Surface::Kind::Opaque);
-        highlight_surface = make_overlay(event.width, event.height);
+        const int w = screen.width();
+        const int h = screen.height();
+        try {
+            Surface map(w, h, Surface::Kind::Opaque);
+            Surface overlay = make_overlay(w, h);
+            draw_surface = std::move(map);
+            highlight_surface = std::move(overlay);
+        } catch (const std::bad_alloc&) {
+            // Memory for a map this large cannot be had: the map keeps its size and the work goes on.
+            warn("Mapa o velikosti " + std::to_string(w) + " × " + std::to_string(h) +
+                 " se nevejde do paměti; zůstává ve velikosti " + std::to_string(draw_surface.width()) + " × " +
+                 std::to_string(draw_surface.height()) + ".");
+        }
     }
 }

@@ -19,15 +19,6 @@
 #include "platform/surface.hpp"
 #include "platform/window_surface.hpp"
 
-// A box in map-surface pixels, top <= bottom.
-struct ScreenBox {
-    double left = 0.0;
-    double top = 0.0;
-    double right = 0.0;
-    double bottom = 0.0;
-    friend bool operator==(const ScreenBox&, const ScreenBox&) = default;
-};
-
 // Working buffers of the visible-feature enumerations, reused from call to call.
 struct FeatureBuffers {
     std::vector<Point> points;
@@ -77,7 +68,8 @@ public:
     // Fills `out` (resized, no allocation once it has grown).
     void scale_points(std::span<const Point> points, std::vector<Point>& out) const;
     [[nodiscard]] std::vector<Point> scale_points(std::span<const Point> points) const;
-    [[nodiscard]] ScreenBox scale_bbox(const BBox& box) const {
+    // A box of map units as a box of map-surface pixels (y down, so its min_y comes from max_y).
+    [[nodiscard]] Box scale_bbox(const Box& box) const {
         return {box.min_x * scale + position[0], (-box.max_y) * scale + position[1], box.max_x * scale + position[0],
                 (-box.min_y) * scale + position[1]};
     }

@@ -22,16 +22,15 @@ void enumerate_parts(const Viewport& view, FeatureBuffers& buffers, Kind kind, P
     const Box window_box{0.0, 0.0, w, h};
     for (const KindMap::Entry& entry : view.level_data()[kind]) {
         for (const GeometryPart& part : entry.feature.geometry) {
-            const ScreenBox box = view.scale_bbox(part.bbox);
+            const Box box = view.scale_bbox(part.bbox);
             // Strict: a box that only touches the window's border passes.
-            if (box.right < 0.0 || box.left > w || box.bottom < 0.0 || box.top > h) continue;
-            if (rules.size_test && (box.right - box.left < kMinPartSize || box.bottom - box.top < kMinPartSize))
+            if (box.max_x < 0.0 || box.min_x > w || box.max_y < 0.0 || box.min_y > h) continue;
+            if (rules.size_test && (box.max_x - box.min_x < kMinPartSize || box.max_y - box.min_y < kMinPartSize))
                 continue;
             view.scale_points(part.points, buffers.points);
             std::span<const Point> pts = buffers.points;
             if (rules.clip && pts.size() > kClipMinPoints) {
-                const double on_window =
-                    box_overlap_percent(window_box, Box{box.left, box.top, box.right, box.bottom}, OverlapBase::B);
+                const double on_window = box_overlap_percent(window_box, box, OverlapBase::B);
                 if (on_window < kClipMaxOnWindowPercent) {
                     clip_polygon_to_screen(buffers.points, w, h, buffers.clipped, buffers.scratch);
                     pts = buffers.clipped;

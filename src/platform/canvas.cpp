@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <utility>
 
 #include "platform/raster/blend.hpp"
@@ -22,6 +23,12 @@
 namespace {
 
 constexpr std::uint32_t kAlphaMask = 0xFF000000u;
+
+// The rows [y0, y1) that a canvas paints.
+struct Band {
+    int y0 = 0;
+    int y1 = std::numeric_limits<int>::max();
+};
 
 std::uint32_t pack_colour(Rgb c) { return raster::pack(255, c.r, c.g, c.b); }
 
@@ -33,9 +40,18 @@ struct Painter {
     std::ptrdiff_t stride;
     int width;
     int height;
+    int row0;  // the rows [row0, row1) that plot() may paint
+    int row1;
     std::uint32_t colour;
 
-    Painter(Surface& s, Rgb c) : pixels(s.row(0)), stride(s.stride()), width(s.width()), height(s.height()), colour(pack_colour(c)) {}
+    Painter(Surface& s, Rgb c, const Band& band = Band{})
+        : pixels(s.row(0)),
+          stride(s.stride()),
+          width(s.width()),
+          height(s.height()),
+          row0(std::max(band.y0, 0)),
+          row1(std::min(band.y1, s.height())),
+          colour(pack_colour(c)) {}
 
     [[nodiscard]] std::uint32_t* row(int y) const { return pixels + static_cast<std::ptrdiff_t>(y) * stride; }
 
@@ -65,8 +81,7 @@ struct Painter {
 
     // A pixel that may lie off the surface.
     void plot(int x, int y, std::uint32_t cover) const {
-        if (static_cast<unsigned>(x) < static_cast<unsigned>(width) && static_cast<unsigned>(y) < static_cast<unsigned>(height))
-            blend(row(y)[x], cover);
+        if (static_cast<unsigned>(x) < static_cast<unsigned>(width) && y >= row0 && y < row1) blend(row(y)[x], cover);
     }
 
     // `len` pixels of row `r` from `x`, all with one cover; the cell grid's sweep paints with
@@ -147,17 +162,18 @@ void start(Rasterizer& ras, const Surface& s, agg::filling_rule_e rule) {
 
 // Sweeps what the rasteriser holds into the surface.
 template <bool Alpha>
-void sweep(RasterState& st, Surface& s, Rgb colour) {
+void sweep(RasterState& st, Surface& s, Rgb colour, const Band& band) {
     Rasterizer& ras = st.ras;
     if (!ras.rewind_scanlines()) return;
     const Painter<Alpha> painter(s, colour);
     const int w = s.width();
-    const int h = s.height();
+    const int h = std::min(s.height(), band.y1);
+    const int top = std::max(band.y0, 0);
     if constexpr (Alpha) s.mark_dirty(ras.min_x(), ras.min_y(), ras.max_x() + 1, ras.max_y() + 1);
     st.sl.reset(ras.min_x(), ras.max_x());
     while (ras.sweep_scanline(st.sl)) {
         const int y = st.sl.y();
-        if (y < 0 || y >= h) continue;
+        if (y < top || y >= h) continue;
         auto span = st.sl.begin();
         for (unsigned n = st.sl.num_spans(); n > 0; --n, ++span) {
             int x = span->x;
@@ -185,16 +201,12 @@ void sweep(RasterState& st, Surface& s, Rgb colour) {
     }
 }
 
-void sweep(RasterState& st, Surface& s, Rgb colour) {
+void sweep(RasterState& st, Surface& s, Rgb colour, const Band& band) {
     if (s.kind() == Surface::Kind::Alpha)
-        sweep<true>(st, s, colour);
+        sweep<true>(st, s, colour, band);
     else
-        sweep<false>(st, s, colour);
+        sweep<false>(st, s, colour, band);
 }
-
-struct Bounds {
-    double x0, y0, x1, y1;
-};
 
 // Fills go through AGG's clipper into a grid of cells (the same coverage as AGG's rasteriser,
 // without sorting cells); kept across calls like the rasteriser.
@@ -215,19 +227,10 @@ int pixel_near(double v, int lo, int hi) {
     return static_cast<int>(v);
 }
 
-Bounds bounds_of(std::span<const Point> points) {
-    Bounds b{points[0].x, points[0].y, points[0].x, points[0].y};
-    for (const Point& p : points) {
-        b.x0 = std::min(b.x0, p.x);
-        b.x1 = std::max(b.x1, p.x);
-        b.y0 = std::min(b.y0, p.y);
-        b.y1 = std::max(b.y1, p.y);
-    }
-    return b;
-}
-
-bool misses(const Bounds& b, const Surface& s, double margin) {
-    return b.x1 < -margin || b.y1 < -margin || b.x0 > s.width() + margin || b.y0 > s.height() + margin;
+// Whether a ring with the bounds `b` stays more than `margin` away from the band's rows.
+bool misses(const Box& b, const Surface& s, const Band& band, double margin) {
+    return b.max_x < -margin || b.max_y < band.y0 - margin || b.min_x > s.width() + margin ||
+           b.min_y > band.y1 + margin;
 }
 
 // A box of whole pixels, bounds included; empty when x1 < x0 or y1 < y0.
@@ -238,32 +241,42 @@ struct PixelBox {
 
 // The cell box of a ring with the bounds `b` on a surface of w x h: every cell lies within a
 // pixel of the ring's bounds (and within the clip box).
-PixelBox cell_box(const Bounds& b, int w, int h) {
-    return {pixel_near(std::floor(b.x0), -1, w + 1) - 1, pixel_near(std::floor(b.y0), -1, h + 1) - 1,
-            pixel_near(std::floor(b.x1), -1, w + 1) + 1, pixel_near(std::floor(b.y1), -1, h + 1) + 1};
+PixelBox cell_box(const Box& b, int w, int h) {
+    return {pixel_near(std::floor(b.min_x), -1, w + 1) - 1, pixel_near(std::floor(b.min_y), -1, h + 1) - 1,
+            pixel_near(std::floor(b.max_x), -1, w + 1) + 1, pixel_near(std::floor(b.max_y), -1, h + 1) + 1};
 }
 
+// Rows of pixels whose edges matter, as coordinates: an edge whose both ends lie above `above`
+// or both below `below` leaves no cell in them, so it is passed over before any fixed-point or
+// clipping work. The whole surface by default.
+struct RowWindow {
+    double above = -1e300;
+    double below = 1e300;
+    [[nodiscard]] bool skips(double ya, double yb) const {
+        return (ya < above && yb < above) || (ya > below && yb > below);
+    }
+};
+
+// The row window of the pixel rows [row0, row1] (a pixel of margin each way covers the rounding
+// to 24.8 fixed point and the clipper's intersections).
+RowWindow rows_of(int row0, int row1) { return {row0 - 1.0, row1 + 2.0}; }
+
 // Hands the edges of a ring with the bounds `b`, clipped to a surface of w x h, to `out.line()`
-// in 24.8 fixed point, as AGG's scanline clipper passes them to its cells.
+// in 24.8 fixed point, as AGG's scanline clipper passes them to its cells; edges outside `rows`
+// are left out (the clipper moves on to their end, as drawing them would leave it).
 template <class Out>
-void clipped_edges(Out& out, agg::rasterizer_sl_clip_dbl& clip, std::span<const Point> points, const Bounds& b, int w,
-                   int h) {
+void clipped_edges(Out& out, agg::rasterizer_sl_clip_dbl& clip, std::span<const Point> points, const Box& b, int w,
+                   int h, const RowWindow& rows = {}) {
     const std::size_t n = points.size();
-    if (b.x0 >= 0.0 && b.y0 >= 0.0 && b.x1 <= w && b.y1 <= h) {
+    if (b.min_x >= 0.0 && b.min_y >= 0.0 && b.max_x <= w && b.max_y <= h) {
         // Nothing to clip: the edges go straight in, as the clipper would pass them.
         const auto fx = [](double v) { return agg::iround(v * raster::CellFill::kSubpixelScale); };
-        const int sx = fx(points[0].x);
-        const int sy = fx(points[0].y);
-        int px = sx;
-        int py = sy;
-        for (std::size_t i = 1; i < n; ++i) {
-            const int qx = fx(points[i].x);
-            const int qy = fx(points[i].y);
-            out.line(px, py, qx, qy);
-            px = qx;
-            py = qy;
+        for (std::size_t i = 0; i < n; ++i) {
+            const Point& a = points[i];
+            const Point& c = points[i + 1 == n ? 0 : i + 1];
+            if (rows.skips(a.y, c.y)) continue;
+            out.line(fx(a.x), fx(a.y), fx(c.x), fx(c.y));
         }
-        out.line(px, py, sx, sy);
         return;
     }
     // A vertex beyond the same border of the clip box as the vertices before and after it only
@@ -274,22 +287,30 @@ void clipped_edges(Out& out, agg::rasterizer_sl_clip_dbl& clip, std::span<const 
     };
     clip.clip_box(0, 0, w, h);
     clip.move_to(points[0].x, points[0].y);
+    double from_y = points[0].y;
+    const auto edge_to = [&](const Point& p) {
+        if (rows.skips(from_y, p.y))
+            clip.move_to(p.x, p.y);
+        else
+            clip.line_to(out, p.x, p.y);
+        from_y = p.y;
+    };
     unsigned kept = code(points[0]);
     unsigned cur = code(points[1]);
     for (std::size_t i = 1; i < n; ++i) {
         const unsigned next = code(points[i + 1 == n ? 0 : i + 1]);
         if ((kept & cur & next) == 0) {
-            clip.line_to(out, points[i].x, points[i].y);
+            edge_to(points[i]);
             kept = cur;
         }
         cur = next;
     }
-    clip.line_to(out, points[0].x, points[0].y);
+    edge_to(points[0]);
 }
 
 // An even-odd anti-aliased fill of a ring with the bounds `b`, on a surface the cell grid fits.
 template <bool Alpha>
-void fill_ring_cells(Surface& s, std::span<const Point> points, const Bounds& b, Rgb colour) {
+void fill_ring_cells(Surface& s, std::span<const Point> points, const Box& b, Rgb colour) {
     FillState& st = fill_state();
     const int w = s.width();
     const int h = s.height();
@@ -330,7 +351,7 @@ struct BoxEdges {
 // The anti-aliased fill of a ring with the bounds `b`, painted only in `box` (on the surface),
 // with the pixels that fill_ring_cells would give it there.
 template <bool Alpha>
-void fill_ring_cells_in(Surface& s, std::span<const Point> points, const Bounds& b, Rgb colour, const PixelBox& box) {
+void fill_ring_cells_in(Surface& s, std::span<const Point> points, const Box& b, Rgb colour, const PixelBox& box) {
     FillState& st = fill_state();
     const int w = s.width();
     const int h = s.height();
@@ -339,7 +360,7 @@ void fill_ring_cells_in(Surface& s, std::span<const Point> points, const Bounds&
     constexpr int shift = raster::CellFill::kSubpixelShift;
     BoxEdges edges{st.cells, box.x0 << shift, (box.x1 + 1) << shift, box.y0 << shift, (box.y1 + 1) << shift,
                    box.y0, box.y1};
-    clipped_edges(edges, st.clip, points, b, w, h);
+    clipped_edges(edges, st.clip, points, b, w, h, rows_of(box.y0, box.y1));
     const Painter<Alpha> painter(s, colour);
     // The painter of the cells, kept to the box's columns.
     struct InBox {
@@ -380,7 +401,8 @@ raster::SolidFill& solid_state() {
 
 // The pixel-centre fill of a ring, except in `smooth`, which gets the anti-aliased fill.
 template <bool Alpha>
-void fill_ring_solid(Surface& s, std::span<const Point> points, const Bounds& b, Rgb colour, const PixelBox& smooth) {
+void fill_ring_solid(Surface& s, std::span<const Point> points, const Box& b, Rgb colour, const PixelBox& smooth,
+                     const Band& band, std::span<const EdgeRun> runs) {
     const Painter<Alpha> painter(s, colour);
     const std::uint32_t c = painter.colour;
     const auto span = [&](int y, int x, int len) {
@@ -393,7 +415,8 @@ void fill_ring_solid(Surface& s, std::span<const Point> points, const Bounds& b,
         if (x < smooth.x0) raster::fill_span(r + x, smooth.x0 - x, c);
         if (end > smooth.x1 + 1) raster::fill_span(r + smooth.x1 + 1, end - smooth.x1 - 1, c);
     };
-    const raster::SolidFill::Extent painted = solid_state().fill(points, s.width(), s.height(), span);
+    const raster::SolidFill::Extent painted =
+        solid_state().fill(points, s.width(), s.height(), span, band.y0, band.y1, runs);
     if constexpr (Alpha) {
         if (!painted.empty()) s.mark_dirty(painted.x0, painted.y0, painted.x1 + 1, painted.y1 + 1);
     }
@@ -469,8 +492,8 @@ void wu_run(const Painter<Alpha>& p, double x0, double y0, double x1, double y1,
     }
     const double dx = x1 - x0;
     if (!(dx > 0.0)) return;
-    const int xa = static_cast<int>(include_low ? ceil_small(x0) : floor_small(x0) + 1.0);
-    const int xb = static_cast<int>(include_high ? floor_small(x1) : ceil_small(x1) - 1.0);
+    int xa = static_cast<int>(include_low ? ceil_small(x0) : floor_small(x0) + 1.0);
+    int xb = static_cast<int>(include_high ? floor_small(x1) : ceil_small(x1) - 1.0);
     if (xa > xb) return;
     const double grad = (y1 - y0) / dx;
     // The minor coordinate in 16.16 fixed point; clipping keeps it small.
@@ -478,11 +501,24 @@ void wu_run(const Painter<Alpha>& p, double x0, double y0, double x1, double y1,
     const std::int64_t fg = round_small(grad * 65536.0);
     // The minor coordinate runs monotonically, so its ends bound it: where the whole run and both
     // pixels of every column lie on the surface, the pixels need no test of their own.
-    const int m_first = static_cast<int>(fy >> 16);
-    const int m_last = static_cast<int>((fy + fg * (xb - xa)) >> 16);
-    const int major_size = Steep ? p.height : p.width;
-    const int minor_size = Steep ? p.width : p.height;
-    if (xa >= 0 && xb < major_size && std::min(m_first, m_last) >= 0 && std::max(m_first, m_last) + 1 < minor_size) {
+    // The major range and the minor range that may be painted: the surface's columns, the band's rows.
+    const int major_lo = Steep ? p.row0 : 0;
+    const int major_hi = Steep ? p.row1 : p.width;
+    const int minor_lo = Steep ? 0 : p.row0;
+    const int minor_hi = Steep ? p.width : p.row1;
+    if (Steep && (xa < major_lo || xb >= major_hi)) {
+        // Only the band's rows: the columns (rows here) before it are stepped over at once, which
+        // gives the minor coordinate that stepping one by one would.
+        if (xa < major_lo) {
+            fy += fg * (major_lo - xa);
+            xa = major_lo;
+        }
+        xb = std::min(xb, major_hi - 1);
+        if (xa > xb) return;
+    }
+    const int m_lo = static_cast<int>(fy >> 16);
+    const int m_hi = static_cast<int>((fy + fg * (xb - xa)) >> 16);
+    if (xa >= major_lo && xb < major_hi && std::min(m_lo, m_hi) >= minor_lo && std::max(m_lo, m_hi) + 1 < minor_hi) {
         if constexpr (Steep) {
             std::uint32_t* r = p.row(xa);
             for (int x = xa; x <= xb; ++x, fy += fg, r += p.stride) {
@@ -526,41 +562,50 @@ void wu_segment(const Painter<Alpha>& p, double x0, double y0, double x1, double
 }
 
 template <bool Alpha>
-void polyline_1px(Surface& s, std::span<const Point> points, bool closed, Rgb colour) {
-    const Painter<Alpha> painter(s, colour);
+void polyline_1px(Surface& s, std::span<const Point> points, bool closed, Rgb colour, const Band& band,
+                  std::span<const EdgeRun> runs) {
+    const Painter<Alpha> painter(s, colour, band);
     // Two pixels of margin: a clipped end lies off the surface, so its partial pixel never shows.
     const ClipWindow win{-2.0, -2.0, s.width() + 2.0, s.height() + 2.0};
-    Bounds drawn{1e300, 1e300, -1e300, -1e300};
+    // A segment paints the rows around its minor coordinate: one wholly beyond these paints none
+    // of the band's rows.
+    const double above = painter.row0 - 1.0;
+    const double below = painter.row1 + 1.0;
+    Box drawn{1e300, 1e300, -1e300, -1e300};
     const std::size_t n = points.size();
     const std::size_t segments = closed && n > 2 ? n : n - 1;
-    Point a = points[0];
-    unsigned code_a = win.code(a.x, a.y);
-    for (std::size_t i = 0; i < segments; ++i) {
-        const Point b = points[i + 1 == n ? 0 : i + 1];
-        const unsigned code_b = win.code(b.x, b.y);
-        if ((code_a & code_b) == 0) {
-            double x0 = a.x;
-            double y0 = a.y;
-            double x1 = b.x;
-            double y1 = b.y;
-            if ((code_a | code_b) == 0 || clip_segment(win, x0, y0, x1, y1)) {
-                // The last segment of an open line draws its end point too.
-                wu_segment(painter, x0, y0, x1, y1, !closed && i + 1 == segments);
-                if constexpr (Alpha) {
-                    drawn.x0 = std::min({drawn.x0, x0, x1});
-                    drawn.y0 = std::min({drawn.y0, y0, y1});
-                    drawn.x1 = std::max({drawn.x1, x0, x1});
-                    drawn.y1 = std::max({drawn.y1, y0, y1});
+    for (const EdgeRun& run : runs) {
+        const std::size_t end = std::min(run.last, segments);
+        if (run.first >= end) continue;
+        Point a = points[run.first];
+        unsigned code_a = win.code(a.x, a.y);
+        for (std::size_t i = run.first; i < end; ++i) {
+            const Point b = points[i + 1 == n ? 0 : i + 1];
+            const unsigned code_b = win.code(b.x, b.y);
+            if ((code_a & code_b) == 0 && !((a.y < above && b.y < above) || (a.y > below && b.y > below))) {
+                double x0 = a.x;
+                double y0 = a.y;
+                double x1 = b.x;
+                double y1 = b.y;
+                if ((code_a | code_b) == 0 || clip_segment(win, x0, y0, x1, y1)) {
+                    // The last segment of an open line draws its end point too.
+                    wu_segment(painter, x0, y0, x1, y1, !closed && i + 1 == segments);
+                    if constexpr (Alpha) {
+                        drawn.min_x = std::min({drawn.min_x, x0, x1});
+                        drawn.min_y = std::min({drawn.min_y, y0, y1});
+                        drawn.max_x = std::max({drawn.max_x, x0, x1});
+                        drawn.max_y = std::max({drawn.max_y, y0, y1});
+                    }
                 }
             }
+            a = b;
+            code_a = code_b;
         }
-        a = b;
-        code_a = code_b;
     }
     if constexpr (Alpha) {
-        if (drawn.x0 <= drawn.x1)
-            s.mark_dirty(static_cast<int>(std::floor(drawn.x0)) - 1, static_cast<int>(std::floor(drawn.y0)) - 1,
-                         static_cast<int>(std::ceil(drawn.x1)) + 1, static_cast<int>(std::ceil(drawn.y1)) + 1);
+        if (drawn.min_x <= drawn.max_x)
+            s.mark_dirty(static_cast<int>(std::floor(drawn.min_x)) - 1, static_cast<int>(std::floor(drawn.min_y)) - 1,
+                         static_cast<int>(std::ceil(drawn.max_x)) + 1, static_cast<int>(std::ceil(drawn.max_y)) + 1);
     }
 }
 
@@ -569,7 +614,8 @@ void polyline_1px(Surface& s, std::span<const Point> points, bool closed, Rgb co
 // Strokes the segments of `points` (with the closing one when `closed`) that come near the
 // surface. Round joins and caps make a stroke the union of its segments' capsules, so cutting
 // the path where segments are culled changes nothing that shows.
-void stroke_segments(Surface& s, std::span<const Point> points, bool closed, double width, Rgb colour) {
+void stroke_segments(Surface& s, std::span<const Point> points, bool closed, double width, Rgb colour,
+                     const Band& band) {
     RasterState& st = raster_state();
     start(st.ras, s, agg::fill_non_zero);
     st.stroke.width(width);
@@ -600,7 +646,7 @@ void stroke_segments(Surface& s, std::span<const Point> points, bool closed, dou
         any = true;
         i = j;
     }
-    if (any) sweep(st, s, colour);
+    if (any) sweep(st, s, colour, band);
 }
 
 // ---- discs -----------------------------------------------------------------------------
@@ -645,12 +691,15 @@ bool clip_rect(const Surface& s, long long x, long long y, long long w, long lon
     return true;
 }
 
-void fill_box(Surface& s, long long x, long long y, long long w, long long h, Rgb colour) {
+void fill_box(Surface& s, long long x, long long y, long long w, long long h, Rgb colour, const Band& band) {
     int x0 = 0;
     int y0 = 0;
     int x1 = 0;
     int y1 = 0;
     if (!s.valid() || !clip_rect(s, x, y, w, h, x0, y0, x1, y1)) return;
+    y0 = std::max(y0, band.y0);
+    y1 = std::min(y1, band.y1);
+    if (y0 >= y1) return;
     const std::uint32_t c = pack_colour(colour);
     for (int row = y0; row < y1; ++row) raster::fill_span(s.row(row) + x0, x1 - x0, c);
     if (s.kind() == Surface::Kind::Alpha) s.mark_dirty(x0, y0, x1, y1);
@@ -658,7 +707,12 @@ void fill_box(Surface& s, long long x, long long y, long long w, long long h, Rg
 
 }  // namespace
 
-void Canvas::fill_rect(const Rect& rect, Rgb colour) { fill_box(target_, rect.x, rect.y, rect.w, rect.h, colour); }
+Canvas::Canvas(Surface& target, int row0, int row1)
+    : target_(target), row0_(std::max(row0, 0)), row1_(std::max(std::min(row1, target.height()), std::max(row0, 0))) {}
+
+void Canvas::fill_rect(const Rect& rect, Rgb colour) {
+    fill_box(target_, rect.x, rect.y, rect.w, rect.h, colour, Band{row0_, row1_});
+}
 
 void Canvas::rect_outline(const Rect& rect, int width, Rgb colour) {
     if (width <= 0 || rect.w <= 0 || rect.h <= 0) return;
@@ -666,25 +720,45 @@ void Canvas::rect_outline(const Rect& rect, int width, Rgb colour) {
     const long long y = rect.y;
     const long long w = rect.w;
     const long long h = rect.h;
+    const Band rows = Band{row0_, row1_};
     if (2LL * width >= w || 2LL * width >= h) {
-        fill_box(target_, x, y, w, h, colour);
+        fill_box(target_, x, y, w, h, colour, rows);
         return;
     }
-    fill_box(target_, x, y, w, width, colour);
-    fill_box(target_, x, y + h - width, w, width, colour);
-    fill_box(target_, x, y + width, width, h - 2LL * width, colour);
-    fill_box(target_, x + w - width, y + width, width, h - 2LL * width, colour);
+    fill_box(target_, x, y, w, width, colour, rows);
+    fill_box(target_, x, y + h - width, w, width, colour, rows);
+    fill_box(target_, x, y + width, width, h - 2LL * width, colour, rows);
+    fill_box(target_, x + w - width, y + width, width, h - 2LL * width, colour, rows);
 }
 
 void Canvas::fill_polygon(std::span<const Point> points, Rgb colour) {
-    if (points.size() < 3 || !target_.valid()) return;
-    const Bounds b = bounds_of(points);
-    if (misses(b, target_, 1.0)) return;
-    if (raster::CellFill::fits(target_.width(), target_.height())) {
+    if (points.size() < 3) return;
+    fill_polygon(points, bounds_of(points), colour);
+}
+
+void Canvas::fill_polygon(std::span<const Point> points, const Box& bounds, Rgb colour) {
+    if (points.size() < 3 || !target_.valid() || row0_ >= row1_) return;
+    const Band rows = Band{row0_, row1_};
+    if (misses(bounds, target_, rows, 1.0)) return;
+    const int w = target_.width();
+    const int h = target_.height();
+    if (raster::CellFill::fits(w, h)) {
+        if (rows.y0 <= 0 && rows.y1 >= h) {
+            if (target_.kind() == Surface::Kind::Alpha)
+                fill_ring_cells<true>(target_, points, bounds, colour);
+            else
+                fill_ring_cells<false>(target_, points, bounds, colour);
+            return;
+        }
+        // A band: the full fill's pixels within its rows.
+        const PixelBox cells = cell_box(bounds, w, h);
+        const PixelBox box{std::max(cells.x0, 0), std::max(cells.y0, rows.y0), std::min(cells.x1, w - 1),
+                           std::min(cells.y1, rows.y1 - 1)};
+        if (box.empty()) return;
         if (target_.kind() == Surface::Kind::Alpha)
-            fill_ring_cells<true>(target_, points, b, colour);
+            fill_ring_cells_in<true>(target_, points, bounds, colour, box);
         else
-            fill_ring_cells<false>(target_, points, b, colour);
+            fill_ring_cells_in<false>(target_, points, bounds, colour, box);
         return;
     }
     RasterState& st = raster_state();
@@ -692,53 +766,74 @@ void Canvas::fill_polygon(std::span<const Point> points, Rgb colour) {
     st.ras.move_to_d(points[0].x, points[0].y);
     for (std::size_t i = 1; i < points.size(); ++i) st.ras.line_to_d(points[i].x, points[i].y);
     st.ras.close_polygon();
-    sweep(st, target_, colour);
+    sweep(st, target_, colour, rows);
 }
 
 void Canvas::fill_polygon_solid(std::span<const Point> points, Rgb colour, bool smooth_closing_edge) {
-    if (points.size() < 3 || !target_.valid()) return;
-    const Bounds b = bounds_of(points);
-    if (misses(b, target_, 1.0)) return;
+    if (points.size() < 3) return;
+    fill_polygon_solid(points, bounds_of(points), colour, smooth_closing_edge);
+}
+
+void Canvas::fill_polygon_solid(std::span<const Point> points, const Box& bounds, Rgb colour,
+                                bool smooth_closing_edge) {
+    const EdgeRun all{0, points.size()};
+    fill_polygon_solid(points, bounds, colour, smooth_closing_edge, std::span<const EdgeRun>(&all, 1));
+}
+
+void Canvas::fill_polygon_solid(std::span<const Point> points, const Box& bounds, Rgb colour,
+                                bool smooth_closing_edge, std::span<const EdgeRun> runs) {
+    if (points.size() < 3 || !target_.valid() || row0_ >= row1_) return;
+    const Band rows = Band{row0_, row1_};
+    if (misses(bounds, target_, rows, 1.0)) return;
     PixelBox smooth{0, 0, -1, -1};
     // The anti-aliased part goes through the cell grid; on surfaces too large for it the whole
     // ring stays solid.
-    if (smooth_closing_edge && raster::CellFill::fits(target_.width(), target_.height()))
+    if (smooth_closing_edge && raster::CellFill::fits(target_.width(), target_.height())) {
         smooth = pixels_under(target_, points.back(), points.front());
+        smooth.y0 = std::max(smooth.y0, rows.y0);
+        smooth.y1 = std::min(smooth.y1, rows.y1 - 1);
+        if (smooth.empty()) smooth = PixelBox{0, 0, -1, -1};
+    }
     if (target_.kind() == Surface::Kind::Alpha)
-        fill_ring_solid<true>(target_, points, b, colour, smooth);
+        fill_ring_solid<true>(target_, points, bounds, colour, smooth, rows, runs);
     else
-        fill_ring_solid<false>(target_, points, b, colour, smooth);
+        fill_ring_solid<false>(target_, points, bounds, colour, smooth, rows, runs);
 }
 
 void Canvas::polygon_outline(std::span<const Point> points, double width, Rgb colour) {
-    if (points.size() < 3 || !(width > 0.0) || !target_.valid()) return;
-    stroke_segments(target_, points, true, width, colour);
+    if (points.size() < 3 || !(width > 0.0) || !target_.valid() || row0_ >= row1_) return;
+    stroke_segments(target_, points, true, width, colour, Band{row0_, row1_});
 }
 
 void Canvas::aa_polyline(std::span<const Point> points, bool closed, Rgb colour) {
-    if (points.size() < 2 || !target_.valid()) return;
+    const EdgeRun all{0, points.size()};
+    aa_polyline(points, closed, colour, std::span<const EdgeRun>(&all, 1));
+}
+
+void Canvas::aa_polyline(std::span<const Point> points, bool closed, Rgb colour, std::span<const EdgeRun> runs) {
+    if (points.size() < 2 || !target_.valid() || row0_ >= row1_) return;
     if (target_.kind() == Surface::Kind::Alpha)
-        polyline_1px<true>(target_, points, closed, colour);
+        polyline_1px<true>(target_, points, closed, colour, Band{row0_, row1_}, runs);
     else
-        polyline_1px<false>(target_, points, closed, colour);
+        polyline_1px<false>(target_, points, closed, colour, Band{row0_, row1_}, runs);
 }
 
 void Canvas::thick_polyline(std::span<const Point> points, double width, Rgb colour) {
-    if (points.size() < 2 || !(width > 0.0) || !target_.valid()) return;
-    stroke_segments(target_, points, false, width, colour);
+    if (points.size() < 2 || !(width > 0.0) || !target_.valid() || row0_ >= row1_) return;
+    stroke_segments(target_, points, false, width, colour, Band{row0_, row1_});
 }
 
 void Canvas::fill_circle(Point centre, double radius, Rgb colour) {
-    if (!(radius > 0.0) || !target_.valid()) return;
+    if (!(radius > 0.0) || !target_.valid() || row0_ >= row1_) return;
     const double reach = radius + 1.0;
-    if (centre.x + reach < 0.0 || centre.y + reach < 0.0 || centre.x - reach > target_.width() ||
-        centre.y - reach > target_.height())
+    if (centre.x + reach < 0.0 || centre.y + reach < row0_ || centre.x - reach > target_.width() ||
+        centre.y - reach > row1_)
         return;
     if (radius <= 12.0) {
         const int x0 = std::max(0, static_cast<int>(std::floor(centre.x - radius - 0.5)));
-        const int y0 = std::max(0, static_cast<int>(std::floor(centre.y - radius - 0.5)));
+        const int y0 = std::max(row0_, static_cast<int>(std::floor(centre.y - radius - 0.5)));
         const int x1 = std::min(target_.width() - 1, static_cast<int>(std::floor(centre.x + radius + 0.5)));
-        const int y1 = std::min(target_.height() - 1, static_cast<int>(std::floor(centre.y + radius + 0.5)));
+        const int y1 = std::min(row1_ - 1, static_cast<int>(std::floor(centre.y + radius + 0.5)));
         if (x0 > x1 || y0 > y1) return;
         if (target_.kind() == Surface::Kind::Alpha)
             small_disc<true>(target_, centre.x, centre.y, radius, colour, x0, y0, x1, y1);
@@ -750,7 +845,7 @@ void Canvas::fill_circle(Point centre, double radius, Rgb colour) {
     start(st.ras, target_, agg::fill_non_zero);
     st.ellipse.init(centre.x, centre.y, radius, radius);
     st.ras.add_path(st.ellipse);
-    sweep(st, target_, colour);
+    sweep(st, target_, colour, Band{row0_, row1_});
 }
 
-void Canvas::draw_image(const Surface& image, int x, int y) { composite(image, target_, x, y); }
+void Canvas::draw_image(const Surface& image, int x, int y) { composite(image, target_, x, y, row0_, row1_); }

@@ -12,7 +12,11 @@
 
 class Canvas {
 public:
-    explicit Canvas(Surface& target) : target_(target) {}
+    explicit Canvas(Surface& target) : target_(target), row0_(0), row1_(target.height()) {}
+    // A canvas that paints only the rows [row0, row1) of the target, every pixel there exactly as
+    // the whole canvas paints it: canvases over disjoint bands can draw the same content at once,
+    // one thread each (on an opaque target; an alpha target's dirty box is not shared safely).
+    Canvas(Surface& target, int row0, int row1);
 
     [[nodiscard]] Surface& target() { return target_; }
 
@@ -22,6 +26,8 @@ public:
 
     // Anti-aliased fill, even-odd rule. Fewer than 3 points draw nothing.
     void fill_polygon(std::span<const Point> points, Rgb colour);
+    // The same with the ring's bounds known (bounds_of(points)), so that they are not walked again.
+    void fill_polygon(std::span<const Point> points, const Box& bounds, Rgb colour);
     // Fill without anti-aliasing, for rings whose border an outline covers at once: the pixels
     // whose centres lie inside (even-odd rule, half-open: a centre on a left or top edge is
     // inside, on a right or bottom edge outside) get the colour. With `smooth_closing_edge` the
@@ -30,11 +36,20 @@ public:
     // instead: for rings outlined by an open polyline through the same points, which leaves that
     // edge bare. Fewer than 3 points draw nothing.
     void fill_polygon_solid(std::span<const Point> points, Rgb colour, bool smooth_closing_edge = false);
+    void fill_polygon_solid(std::span<const Point> points, const Box& bounds, Rgb colour, bool smooth_closing_edge);
+    // The same walking only the edges of `runs` (ascending) for the solid part: a banded canvas
+    // may leave out the edges that cross none of its rows (the closing edge's anti-aliased box
+    // still walks them all).
+    void fill_polygon_solid(std::span<const Point> points, const Box& bounds, Rgb colour, bool smooth_closing_edge,
+                            std::span<const EdgeRun> runs);
     // Closed outline of the given width. Fewer than 3 points draw nothing.
     void polygon_outline(std::span<const Point> points, double width, Rgb colour);
     // One-pixel anti-aliased polyline; `closed` adds the segment from the last point to the first.
     // Fewer than 2 points draw nothing.
     void aa_polyline(std::span<const Point> points, bool closed, Rgb colour);
+    // The same drawing only the segments of `runs` (ascending; segment k joins point k to k + 1),
+    // each as the whole line draws it: for a banded canvas, the runs that come near its rows.
+    void aa_polyline(std::span<const Point> points, bool closed, Rgb colour, std::span<const EdgeRun> runs);
     // Open polyline of the given width with round joins. Fewer than 2 points draw nothing.
     void thick_polyline(std::span<const Point> points, double width, Rgb colour);
     // Anti-aliased disc with a real radius.
@@ -45,4 +60,6 @@ public:
 
 private:
     Surface& target_;
+    int row0_;
+    int row1_;
 };

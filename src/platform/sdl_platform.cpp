@@ -2,8 +2,14 @@
 
 #include <SDL_ttf.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <stdexcept>
+#include <thread>
 
 namespace {
 
@@ -46,11 +52,88 @@ DisplaySize desktop_size() {
     return {mode.w, mode.h};
 }
 
+bool is_software_gl_renderer(const std::string& renderer) {
+    for (const char* name : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+        if (renderer.find(name) != std::string::npos) return true;
+    return false;
+}
+
+namespace {
+
+bool env_set(const char* name) {
+    const char* v = std::getenv(name);
+    return v != nullptr && *v != '\0';
+}
+
+// A DRM device node that a GPU driver would use.
+bool has_gpu_device() {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("renderD", 0) == 0 || name.rfind("card", 0) == 0) return true;
+    }
+    return false;
+}
+
+// GL's renderer string from a hidden window; empty when GL cannot be had.
+std::string probe_gl_renderer() {
+    std::string renderer;
+    if (SDL_GL_LoadLibrary(nullptr) != 0) return renderer;
+    SDL_Window* w = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (w != nullptr) {
+        if (SDL_GLContext ctx = SDL_GL_CreateContext(w); ctx != nullptr) {
+            using GetString = const unsigned char* (*)(unsigned);
+            constexpr unsigned kGlRenderer = 0x1F01;
+            if (auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString")); get != nullptr)
+                if (const unsigned char* r = get(kGlRenderer); r != nullptr) renderer = reinterpret_cast<const char*>(r);
+            SDL_GL_DeleteContext(ctx);
+        }
+        SDL_DestroyWindow(w);
+    }
+    SDL_GL_UnloadLibrary();
+    return renderer;
+}
+
+}  // namespace
+
+PresentPath choose_present_path() {
+    if (const char* hint = std::getenv("SDL_FRAMEBUFFER_ACCELERATION"); hint != nullptr) {
+        const bool off = std::strcmp(hint, "0") == 0 || SDL_strcasecmp(hint, "false") == 0 ||
+                         SDL_strcasecmp(hint, "software") == 0;
+        return off ? PresentPath::Framebuffer : PresentPath::Texture;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver != nullptr && std::strcmp(driver, "dummy") == 0) return PresentPath::Framebuffer;
+    // Only X11 has a framebuffer of its own to fall back on; elsewhere (Wayland, ...) SDL's
+    // window surface needs its texture, whatever renders it.
+    if (driver == nullptr || std::strcmp(driver, "x11") != 0) return PresentPath::Texture;
+    if ((env_set("LIBGL_ALWAYS_SOFTWARE") && std::strcmp(std::getenv("LIBGL_ALWAYS_SOFTWARE"), "0") != 0) ||
+        !has_gpu_device())
+        return PresentPath::Framebuffer;
+    const std::string renderer = probe_gl_renderer();
+    return renderer.empty() || is_software_gl_renderer(renderer) ? PresentPath::Framebuffer : PresentPath::Texture;
+}
+
+PresentPath apply_present_path() {
+    // An SDL_FRAMEBUFFER_ACCELERATION in the environment outranks a hint set here.
+    const PresentPath path = choose_present_path();
+    if (path == PresentPath::Framebuffer && std::getenv("SDL_FRAMEBUFFER_ACCELERATION") == nullptr)
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    return path;
+}
+
 SdlWindow::SdlWindow(const std::string& caption, int width, int height) {
+    path_ = apply_present_path();
     window_ = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                SDL_WINDOW_RESIZABLE);
     if (window_ == nullptr) throw std::runtime_error(std::string("Okno nelze otevřít: ") + SDL_GetError());
-    rebind();
+    SDL_Surface* current = SDL_GetWindowSurface(window_);
+    if (current == nullptr) {
+        std::string error = SDL_GetError();
+        SDL_DestroyWindow(window_);
+        throw std::runtime_error("Plochu okna nelze získat: " + error);
+    }
+    rebind(current);
 }
 
 SdlWindow::~SdlWindow() {
@@ -58,23 +141,46 @@ SdlWindow::~SdlWindow() {
     if (window_ != nullptr) SDL_DestroyWindow(window_);
 }
 
-void SdlWindow::rebind() {
-    SDL_Surface* current = SDL_GetWindowSurface(window_);
-    if (current == nullptr) throw std::runtime_error(std::string("Plochu okna nelze získat: ") + SDL_GetError());
+void SdlWindow::rebind(SDL_Surface* current) {
     bound_ = current;
     use_shadow_ = !is_xrgb8888(current);
     surface_ = use_shadow_ ? Surface(current->w, current->h, Surface::Kind::Opaque) : Surface::wrap(current);
 }
 
+void SdlWindow::keep_last_size(int width, int height) {
+    std::fprintf(stderr,
+                 "geoquiz: varování: plochu okna o velikosti %d × %d nelze získat (%s). Program pokračuje, kreslí "
+                 "v poslední použitelné velikosti %d × %d a okno se nepřekresluje, dokud se jeho velikost nezmění.\n",
+                 width, height, SDL_GetError(), surface_.width(), surface_.height());
+    failed_ = true;
+    failed_w_ = width;
+    failed_h_ = height;
+    bound_ = nullptr;
+    // SDL has freed the pixels of the old window surface: draw into a copy of its size meanwhile.
+    if (!surface_.valid() || surface_.sdl() == nullptr || !use_shadow_)
+        surface_ = Surface(std::max(surface_.width(), 1), std::max(surface_.height(), 1), Surface::Kind::Opaque);
+    use_shadow_ = true;
+}
+
 Surface& SdlWindow::surface() {
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSizeInPixels(window_, &w, &h);
+    // A size that failed is not tried again every frame; a new size is.
+    if (failed_ && w == failed_w_ && h == failed_h_) return surface_;
     SDL_Surface* current = SDL_GetWindowSurface(window_);
-    if (current != bound_ || (current != nullptr && (surface_.width() != current->w || surface_.height() != current->h)))
-        rebind();
+    if (current == nullptr) {
+        keep_last_size(w, h);
+        return surface_;
+    }
+    failed_ = false;
+    if (current != bound_ || surface_.width() != current->w || surface_.height() != current->h) rebind(current);
     return surface_;
 }
 
 void SdlWindow::present() {
     Surface& drawn = surface();
+    if (failed_) return;
     if (use_shadow_) SDL_BlitSurface(drawn.sdl(), nullptr, bound_, nullptr);
     SDL_UpdateWindowSurface(window_);
 }
@@ -176,11 +282,11 @@ void FrameClock::wait() {
         return;
     }
     if (now < next_) {
+        // Sleep the whole wait: a busy wait for the last millisecond of every frame kept the
+        // processor awake while the program had nothing to do. The kernel's timer slack (about
+        // 50 us) is far below a frame.
         const std::uint64_t freq = SDL_GetPerformanceFrequency();
-        const auto ms = static_cast<Uint32>((next_ - now) * 1000 / freq);
-        if (ms > 0) SDL_Delay(ms);
-        while (SDL_GetPerformanceCounter() < next_) {
-        }
+        std::this_thread::sleep_for(std::chrono::nanoseconds((next_ - now) * 1'000'000'000ull / freq));
     }
     next_ += frame_ticks_;
 }

@@ -27,6 +27,21 @@ struct DisplaySize {
 };
 DisplaySize desktop_size();
 
+// How the window surface reaches the screen. SDL's default puts it in a texture of a GL
+// renderer; where that GL is Mesa's software rasteriser (llvmpipe, softpipe, swrast) the copy
+// costs more than the whole map frame and keeps a core busy, so the plain framebuffer of the
+// video driver (X11 shared memory) is used instead. A real GPU keeps the texture.
+enum class PresentPath { Texture, Framebuffer };
+// Whether a GL_RENDERER string names a software rasteriser.
+[[nodiscard]] bool is_software_gl_renderer(const std::string& renderer);
+// The path for this machine: the user's SDL_FRAMEBUFFER_ACCELERATION (any value) leaves the choice
+// to SDL (reported as Texture unless it is 0, false or software); video drivers other than X11
+// keep the texture (they have no framebuffer of their own); on X11 no GPU device node, or
+// LIBGL_ALWAYS_SOFTWARE, means software GL; otherwise a hidden window asks GL for its renderer.
+[[nodiscard]] PresentPath choose_present_path();
+// Sets SDL's hint for the chosen path; called before the first window surface is made.
+PresentPath apply_present_path();
+
 // One resizable window whose surface follows its size.
 class SdlWindow final : public WindowSurface {
 public:
@@ -35,22 +50,33 @@ public:
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
 
-    // The current window surface (a new one after a resize).
+    // The current window surface (a new one after a resize). When SDL cannot give one at the
+    // window's size (a surface beyond what the platform allows), a warning goes to standard error
+    // once per size and the last good size stays in use: drawing goes on into memory, and
+    // present() skips the frames until a size works again.
     [[nodiscard]] Surface& surface() override;
     // Copies the window surface to the screen.
     void present();
     // Desktop fullscreen (the desktop's own resolution, no mode change) and back.
     void toggle_fullscreen() override;
     [[nodiscard]] SDL_Window* sdl() const { return window_; }
+    [[nodiscard]] PresentPath present_path() const { return path_; }
+    // Whether the last surface() could not get the window's own surface.
+    [[nodiscard]] bool surface_failed() const { return failed_; }
 
 private:
-    void rebind();
+    void rebind(SDL_Surface* current);
+    void keep_last_size(int width, int height);
 
     SDL_Window* window_ = nullptr;
     SDL_Surface* bound_ = nullptr;  // the window's own SDL surface
     // `bound_` wrapped, or a copy of its size drawn on and blitted when its format is not 32-bit xRGB.
     Surface surface_;
     bool use_shadow_ = false;
+    PresentPath path_ = PresentPath::Texture;
+    bool failed_ = false;     // the window's surface could not be had at failed_w_ x failed_h_
+    int failed_w_ = 0;
+    int failed_h_ = 0;
 };
 
 // Polls SDL for the mouse, the keyboard and the tick count. A button or Return pressed since the

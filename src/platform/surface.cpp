@@ -187,11 +187,19 @@ void Surface::mark_dirty(int x0, int y0, int x1, int y1) {
     dirty_ = {x0, y0, x1 - x0, y1 - y0};
 }
 
-void composite(const Surface& src, Surface& dst, int x, int y) {
+void composite(const Surface& src, Surface& dst, int x, int y) { composite(src, dst, x, y, 0, dst.height()); }
+
+void composite(const Surface& src, Surface& dst, int x, int y, int row0, int row1) {
     if (!src.valid() || !dst.valid() || &src == &dst) return;
     const bool alpha_src = src.kind() == Surface::Kind::Alpha;
-    const Rect box = overlap(alpha_src ? src.dirty() : Rect{0, 0, src.width(), src.height()}, dst, x, y);
+    Rect box = overlap(alpha_src ? src.dirty() : Rect{0, 0, src.width(), src.height()}, dst, x, y);
     if (box.w <= 0 || box.h <= 0) return;
+    // Source rows whose destination lies in [row0, row1).
+    const long long first = std::max<long long>(box.y, static_cast<long long>(row0) - y);
+    const long long last = std::min<long long>(static_cast<long long>(box.y) + box.h, static_cast<long long>(row1) - y);
+    if (first >= last) return;
+    box.h = static_cast<int>(last - first);
+    box.y = static_cast<int>(first);
     const bool alpha_dst = dst.kind() == Surface::Kind::Alpha;
     if (!alpha_src) {
         for (int r = 0; r < box.h; ++r) {

@@ -63,6 +63,8 @@ private:
 // Places `src` on `dst` with its top-left corner at (x, y). An opaque source is copied; an alpha
 // source is blended with each pixel's alpha times surface_alpha / 255. Only the overlap is touched.
 void composite(const Surface& src, Surface& dst, int x, int y);
+// The same, touching only the rows [row0, row1) of `dst`.
+void composite(const Surface& src, Surface& dst, int x, int y, int row0, int row1);
 
 // Unpack helpers.
 inline Rgb rgb_of(std::uint32_t argb) {

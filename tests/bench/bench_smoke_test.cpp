@@ -13,6 +13,7 @@
 #include <numbers>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "mapdata/json_io.hpp"
@@ -74,7 +75,8 @@ std::map<std::string, std::string> expected_smoke_figures() {
     std::map<std::string, std::string> e{
         {"load.size", "MB"},    {"load.time", "s"},     {"load.throughput", "MB/s"}, {"load.peak_memory", "MB"},
         {"floor.median", "ms"}, {"floor.p99", "ms"},    {"loop_clear.median", "ms"}, {"save_term.point", "s"},
-        {"save_term.line", "s"},  {"save_term.area", "s"},
+        {"save_term.line", "s"},  {"save_term.area", "s"},  {"cairo.least_ratio", "x"},
+        {"cairo.least_features_ratio", "x"}, {"cairo.sea_only.ours", "ms"}, {"cairo.sea_only.cairo", "ms"},
     };
     // Every reachable scale, 5.0 to 283.47, at the two views of a smoke run.
     const std::array<const char*, 13> scales{"5.00",  "7.00",  "9.80",   "13.72",  "19.21",  "26.89", "37.65",
@@ -86,6 +88,13 @@ std::map<std::string, std::string> expected_smoke_figures() {
                 e[base + "median"] = "ms";
                 e[base + "p99"] = "ms";
                 e[base + "ratio"] = "x";
+                if (std::string_view(screen) == "quiz") {
+                    const std::string peer = std::string("cairo.") + place + "." + scale + ".";
+                    e[peer + "ours"] = "ms";
+                    e[peer + "cairo"] = "ms";
+                    e[peer + "ratio"] = "x";
+                    e[peer + "features_ratio"] = "x";
+                }
             }
         }
         for (const char* level : {"low", "medium", "high"}) {

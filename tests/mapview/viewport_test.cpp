@@ -1,12 +1,20 @@
 // The viewport: transform, clamping, wheel zoom, right-button panning, resize, level of detail.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <string_view>
 #include <ostream>
 #include <vector>
 
 #include "mapdata/map_data.hpp"
+#include "mapdata/warnings.hpp"
 #include "mapview/viewport.hpp"
 #include "platform/input.hpp"
 #include "platform/window_surface.hpp"
@@ -72,12 +80,12 @@ TEST(Viewport, TransformAndItsInverse) {
     EXPECT_DOUBLE_EQ(p.x, 10.0 * 13.72 + 120.5);
     EXPECT_DOUBLE_EQ(p.y, -20.0 * 13.72 - 40.0);
 
-    const ScreenBox b = v.scale_bbox(BBox{-1.0, 2.0, 3.0, 5.0});
-    EXPECT_DOUBLE_EQ(b.left, -13.72 + 120.5);
-    EXPECT_DOUBLE_EQ(b.right, 3 * 13.72 + 120.5);
-    EXPECT_DOUBLE_EQ(b.top, -5 * 13.72 - 40.0) << "the top comes from max_y";
-    EXPECT_DOUBLE_EQ(b.bottom, -2 * 13.72 - 40.0);
-    EXPECT_LT(b.top, b.bottom);
+    const Box b = v.scale_bbox(BBox{-1.0, 2.0, 3.0, 5.0});
+    EXPECT_DOUBLE_EQ(b.min_x, -13.72 + 120.5);
+    EXPECT_DOUBLE_EQ(b.max_x, 3 * 13.72 + 120.5);
+    EXPECT_DOUBLE_EQ(b.min_y, -5 * 13.72 - 40.0) << "the top comes from max_y";
+    EXPECT_DOUBLE_EQ(b.max_y, -2 * 13.72 - 40.0);
+    EXPECT_LT(b.min_y, b.max_y);
 
     for (const double scale : {5.0, 7.0, 103.30523391999995, 283.46956187647976}) {
         v.scale = scale;
@@ -370,6 +378,50 @@ TEST(ViewportResize, NewSurfacesAndMapArea) {
     f.wheel_at(799, 599, 1);
     EXPECT_DOUBLE_EQ(v.scale, 9.8);
 }
+
+TEST(ViewportResize, SurfacesFollowTheWindowsSurfaceNotTheEventsSize) {
+    // A window whose surface could not be had at the new size keeps its last one: the map
+    // surfaces take the window's surface size, not the size the event names.
+    ViewFixture f(1760, 920);
+    Viewport& v = f.view;
+    f.window.resize(640, 480);
+    f.send(Event::resized(32767, 32767));
+    EXPECT_EQ(v.draw_surface.width(), 640);
+    EXPECT_EQ(v.draw_surface.height(), 480);
+    EXPECT_EQ(v.highlight_surface.width(), 640);
+    EXPECT_EQ(v.highlight_surface.height(), 480);
+}
+
+#if !defined(__SANITIZE_ADDRESS__)
+TEST(ViewportResize, MapSurfacesThatCannotBeHadKeepTheOldOnes) {
+    // In a child whose address space ends soon after a large window surface: the map surfaces of
+    // that size cannot be had, the viewport keeps its old ones, warns, and goes on.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ViewFixture f(200, 100);
+        std::string warned;
+        set_warning_sink([&](std::string_view m) { warned = m; });
+        rlimit limit{};
+        getrlimit(RLIMIT_AS, &limit);
+        std::ifstream status("/proc/self/status");
+        long vm_kb = 0;
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("VmSize:", 0) == 0) vm_kb = std::atol(line.c_str() + 7);
+        limit.rlim_cur = static_cast<rlim_t>(vm_kb + 60 * 1024) * 1024;  // 60 MB more
+        if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(3);
+        f.window.resize(3000, 3000);  // 36 MB: fits
+        f.send(Event::resized(3000, 3000));
+        const bool kept = f.view.draw_surface.width() == 200 && f.view.highlight_surface.width() == 200 &&
+                          f.view.draw_surface.valid();
+        _exit(kept && warned.find("3000 × 3000") != std::string::npos ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the child died of signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: surfaces replaced or no warning; 3: no limit";
+}
+#endif
 
 TEST(ViewportResize, ClampUsesTheWindowsCurrentSize) {
     ViewFixture f(1760, 920);

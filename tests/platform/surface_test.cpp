@@ -334,3 +334,56 @@ TEST(Composite, OpaqueOntoAlphaGivesOpaquePixels) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---- compositing a band of rows ----------------------------------------------------------
+
+// A surface of seeded pixels: an opaque one any colour, an alpha one with a dirty box inside.
+Surface noise(int w, int h, Surface::Kind kind, unsigned seed) {
+    Surface s(w, h, kind);
+    std::mt19937 rng(seed);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) s.row(y)[x] = rng() | (kind == Surface::Kind::Opaque ? 0xFF000000u : 0u);
+    if (kind == Surface::Kind::Alpha) {
+        s.mark_dirty(3, 2, w - 4, h - 1);
+        s.set_surface_alpha(100);
+    }
+    return s;
+}
+
+TEST(CompositeRows, BandsTogetherGiveTheWholeComposite) {
+    struct Case {
+        Surface::Kind src;
+        Surface::Kind dst;
+        int x;
+        int y;
+    };
+    const Case cases[] = {{Surface::Kind::Opaque, Surface::Kind::Opaque, 0, 0},
+                          {Surface::Kind::Opaque, Surface::Kind::Opaque, -7, 5},
+                          {Surface::Kind::Alpha, Surface::Kind::Opaque, 4, -3},
+                          {Surface::Kind::Alpha, Surface::Kind::Alpha, -2, 9},
+                          {Surface::Kind::Opaque, Surface::Kind::Alpha, 11, 13}};
+    for (const Case& c : cases) {
+        const Surface src = noise(40, 30, c.src, 1);
+        Surface whole = noise(37, 33, c.dst, 2);
+        Surface banded = noise(37, 33, c.dst, 2);
+        composite(src, whole, c.x, c.y);
+        for (int row = -5; row < 40; row += 6) composite(src, banded, c.x, c.y, row, row + 6);
+        int wrong = 0;
+        for (int y = 0; y < 33; ++y)
+            for (int x = 0; x < 37; ++x) wrong += whole.pixel(x, y) != banded.pixel(x, y) ? 1 : 0;
+        EXPECT_EQ(wrong, 0) << "at " << c.x << ", " << c.y;
+        EXPECT_EQ(whole.dirty(), banded.dirty()) << "at " << c.x << ", " << c.y;
+    }
+    // Rows outside the destination touch nothing.
+    const Surface src = noise(10, 10, Surface::Kind::Opaque, 3);
+    Surface dst = noise(10, 10, Surface::Kind::Opaque, 4);
+    const Surface before = noise(10, 10, Surface::Kind::Opaque, 4);
+    composite(src, dst, 0, 0, 10, 20);
+    composite(src, dst, 0, 0, -10, 0);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 10; ++x) EXPECT_EQ(dst.pixel(x, y), before.pixel(x, y));
+}
+
+}  // namespace

@@ -194,8 +194,8 @@ TEST(StartUpProgram, CompletesAnInterruptedSaveAndSweepsLeftovers) {
 
     ProgramOptions options;
     options.working_dir = dir.path();
-    options.terminate_after = "Odstraněny dočasné soubory";
-    options.terminate_after_seconds = 5.0;
+    // The recovery is said before the window opens; the program is ended once it runs.
+    options.terminate_after_seconds = 2.0;
     const ProgramRun run = run_program(GEOQUIZ_BINARY, options);
     ASSERT_TRUE(run.finished && run.exited) << run.err;
     EXPECT_EQ(run.status, 0) << run.err;

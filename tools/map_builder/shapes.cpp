@@ -88,16 +88,7 @@ bool finish_line(std::vector<Point>& line) {
     return line.size() >= 2 && distinct_at_least(line, 2) >= 2;
 }
 
-BBox bbox_of(std::span<const Point> points) {
-    BBox box{points.front().x, points.front().y, points.front().x, points.front().y};
-    for (const Point& p : points) {
-        box.min_x = std::min(box.min_x, p.x);
-        box.min_y = std::min(box.min_y, p.y);
-        box.max_x = std::max(box.max_x, p.x);
-        box.max_y = std::max(box.max_y, p.y);
-    }
-    return box;
-}
+BBox bbox_of(std::span<const Point> points) { return bounds_of(points); }
 
 double ring_area(std::span<const Point> ring) {
     if (ring.size() < 3) return 0.0;

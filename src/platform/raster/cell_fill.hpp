@@ -44,13 +44,16 @@ public:
     // pixel box [x0, x1] x [y0, y1]; the clipper keeps them within [0, width] x [0, height].
     void start(int width, int height, int x0, int y0, int x1, int y1) {
         if (!fits(width, height)) throw std::length_error("CellFill: surface too large");
-        if (width + 1 > cols_ || height + 1 > rows_) grow(width + 1, height + 1);
         width_ = width;
         height_ = height;
         x0_ = std::clamp(x0, 0, width);
         x1_ = std::clamp(x1, 0, width);
         y0_ = std::clamp(y0, 0, height);
         y1_ = std::clamp(y1, 0, height);
+        // The grid holds the rows of the box only, from the tile row of its top: a grid that only
+        // ever fills bands of a surface stays the size of a band.
+        base_ = (y0_ >> kTileShift) << kTileShift;
+        if (width + 1 > cols_ || y1_ - base_ + 1 > rows_) grow(width + 1, y1_ - base_ + 1);
         cur_x_ = cur_y_ = std::numeric_limits<int>::min();
         sink_ = Slot{0, 0};
         cur_ = &sink_;
@@ -179,9 +182,10 @@ public:
         const int w0 = x0_ >> 6;
         const int w1 = x1_ >> 6;
         for (int y = y0_; y <= y1_; ++y) {
-            std::uint64_t* bits = bits_ + static_cast<std::ptrdiff_t>(y) * words_;
-            Slot* slots = slots_ + static_cast<std::ptrdiff_t>(y >> kTileShift) * tile_row_ +
-                          (static_cast<std::ptrdiff_t>(y & (kTile - 1)) << kTileShift);
+            const int gy = y - base_;
+            std::uint64_t* bits = bits_ + static_cast<std::ptrdiff_t>(gy) * words_;
+            Slot* slots = slots_ + static_cast<std::ptrdiff_t>(gy >> kTileShift) * tile_row_ +
+                          (static_cast<std::ptrdiff_t>(gy & (kTile - 1)) << kTileShift);
             const bool on_surface = y < height_;
             std::uint32_t* row = nullptr;
             int cover = 0;
@@ -280,9 +284,10 @@ private:
             cur_ = &sink_;
             return;
         }
-        cur_ = slots_ + static_cast<std::ptrdiff_t>(y >> kTileShift) * tile_row_ +
-               (static_cast<std::ptrdiff_t>(y & (kTile - 1)) << kTileShift) + tiled_x(x);
-        bits_[static_cast<std::ptrdiff_t>(y) * words_ + (x >> 6)] |= std::uint64_t{1} << (x & 63);
+        const int gy = y - base_;
+        cur_ = slots_ + static_cast<std::ptrdiff_t>(gy >> kTileShift) * tile_row_ +
+               (static_cast<std::ptrdiff_t>(gy & (kTile - 1)) << kTileShift) + tiled_x(x);
+        bits_[static_cast<std::ptrdiff_t>(gy) * words_ + (x >> 6)] |= std::uint64_t{1} << (x & 63);
     }
 
     void add(int cover, int area) {
@@ -359,6 +364,7 @@ private:
     int y0_ = 0;
     int x1_ = -1;
     int y1_ = -1;
+    int base_ = 0;  // the surface row of the grid's first row
     int cols_ = 0;
     int rows_ = 0;
     int words_ = 0;

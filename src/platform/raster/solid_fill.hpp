@@ -20,6 +20,8 @@
 #include <span>
 #include <vector>
 
+#include "geometry/geometry.hpp"
+
 namespace raster {
 
 class SolidFill {
@@ -36,12 +38,28 @@ public:
     // Fills the ring `points` (anything with members x and y, in pixels; an implied closing edge)
     // on a surface of width x height. `span(y, x, length)` paints a run of pixels of row y; runs
     // lie on the surface, left to right, rows from the top. Fewer than 3 points paint nothing.
+    // Only the rows [row_from, row_to) are painted, each as the whole fill paints it.
     template <class Pt, class Span>
-    Extent fill(std::span<const Pt> points, int width, int height, const Span& span) {
+    Extent fill(std::span<const Pt> points, int width, int height, const Span& span, int row_from = 0,
+                int row_to = std::numeric_limits<int>::max()) {
+        const EdgeRun all{0, points.size()};
+        return fill(points, width, height, span, row_from, row_to, std::span<const EdgeRun>(&all, 1));
+    }
+
+    // The same walking only the edges of `runs` (ascending, within the ring): for a band of rows,
+    // the runs that reach it; edges left out must cross none of its rows.
+    template <class Pt, class Span>
+    Extent fill(std::span<const Pt> points, int width, int height, const Span& span, int row_from, int row_to,
+                std::span<const EdgeRun> runs) {
         Extent e;
         const std::size_t n = points.size();
-        if (n < 3 || width <= 0 || height <= 0) return e;
+        row_from = std::max(row_from, 0);
+        row_to = std::min(row_to, height);
+        if (n < 3 || width <= 0 || height <= 0 || row_from >= row_to) return e;
         prepare(width, height);
+        // Clamping the rows of the ends clamps every edge's rows to the band, and leaves the
+        // crossings within it where they are.
+        const auto row_of = [&](double y) { return std::clamp(first_centre_at_or_past(y, height), row_from, row_to); };
 
         // Bits mark crossings at columns 0 to width (the ones right of the surface sit at width).
         int row_lo = height;
@@ -49,32 +67,37 @@ public:
         int col_lo = width;
         int col_hi = 0;
         const Pt* p = points.data();
-        double ax = p[n - 1].x;
-        double ay = p[n - 1].y;
-        int ra = row_of(ay, height);
-        for (std::size_t i = 0; i < n; ++i) {
-            const double bx = p[i].x;
-            const double by = p[i].y;
-            const int rb = row_of(by, height);
-            if (ra != rb) {
-                // The rows whose centres lie in [min y, max y): from the lower row index up to,
-                // not including, the higher one.
-                const int lo = std::min(ra, rb);
-                const int hi = std::max(ra, rb);
-                row_lo = std::min(row_lo, lo);
-                row_hi = std::max(row_hi, hi);
-                const double slope = (bx - ax) / (by - ay);
-                std::uint64_t* bits = bits_.data() + static_cast<std::ptrdiff_t>(lo) * words_;
-                for (int y = lo; y < hi; ++y, bits += words_) {
-                    const int c = col_of(ax + (y + 0.5 - ay) * slope, width);
-                    col_lo = std::min(col_lo, c);
-                    col_hi = std::max(col_hi, c);
-                    bits[c >> 6] ^= std::uint64_t{1} << (c & 63);
+        for (const EdgeRun& run : runs) {
+            if (run.first >= run.last || run.last > n) continue;
+            // Edge k runs from point k to point k + 1, the last one back to point 0.
+            double ax = p[run.first].x;
+            double ay = p[run.first].y;
+            int ra = row_of(ay);
+            for (std::size_t k = run.first; k < run.last; ++k) {
+                const std::size_t i = k + 1 == n ? 0 : k + 1;
+                const double bx = p[i].x;
+                const double by = p[i].y;
+                const int rb = row_of(by);
+                if (ra != rb) {
+                    // The rows whose centres lie in [min y, max y): from the lower row index up
+                    // to, not including, the higher one.
+                    const int lo = std::min(ra, rb);
+                    const int hi = std::max(ra, rb);
+                    row_lo = std::min(row_lo, lo);
+                    row_hi = std::max(row_hi, hi);
+                    const double slope = (bx - ax) / (by - ay);
+                    std::uint64_t* bits = bits_.data() + static_cast<std::ptrdiff_t>(lo) * words_;
+                    for (int y = lo; y < hi; ++y, bits += words_) {
+                        const int c = col_of(ax + (y + 0.5 - ay) * slope, width);
+                        col_lo = std::min(col_lo, c);
+                        col_hi = std::max(col_hi, c);
+                        bits[c >> 6] ^= std::uint64_t{1} << (c & 63);
+                    }
                 }
+                ax = bx;
+                ay = by;
+                ra = rb;
             }
-            ax = bx;
-            ay = by;
-            ra = rb;
         }
         if (row_lo >= row_hi) return e;
 
@@ -116,7 +139,6 @@ private:
         const int t = static_cast<int>(v);  // truncation: already the ceiling when v <= 0
         return std::max(0, t + (t < v ? 1 : 0));
     }
-    [[nodiscard]] static int row_of(double y, int height) { return first_centre_at_or_past(y, height); }
     [[nodiscard]] static int col_of(double x, int width) { return first_centre_at_or_past(x, width); }
 
     void prepare(int width, int height) {

@@ -1,0 +1,137 @@
+// The base map drawn in bands on several threads: every pixel as one thread drawing the whole
+// map surface paints it, whatever the number of bands.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "map_fixture.hpp"
+#include "mapview/map_drawing.hpp"
+#include "platform/band_pool.hpp"
+#include "platform/window_surface.hpp"
+
+namespace {
+
+// A seeded jumble in pixels of a w x h window: land rings that cross many bands and leave the
+// window, coasts of many short edges, steep and flat rivers, lakes, towns and capitals on and
+// near band borders, a user's area.
+void jumble(const Viewport& v, FixtureLevel& level, int w, int h, unsigned seed) {
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<double> x(-0.2 * w, 1.2 * w);
+    std::uniform_real_distribution<double> y(-0.2 * h, 1.2 * h);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const auto ring_around = [&](double cx, double cy, double r, int n) {
+        std::vector<Point> pts;
+        for (int i = 0; i < n; ++i) {
+            const double a = 6.283185307179586 * i / n;
+            const double rr = r * (0.6 + 0.4 * unit(rng));
+            pts.push_back({cx + rr * std::cos(a), cy + rr * std::sin(a)});
+        }
+        return pts;
+    };
+    for (int i = 0; i < 12; ++i) {
+        const double r = (0.05 + 0.5 * unit(rng)) * h;
+        level.add(Kind::Polygons, "land" + std::to_string(i),
+                  area_feature({part_at_pixels(v, ring_around(x(rng), y(rng), r, 8 + i * 40))}));
+    }
+    // A coast of a thousand points, mostly off the window (the enumeration clips it).
+    level.add(Kind::Polygons, "big", area_feature({part_at_pixels(v, ring_around(w / 2.0, h * 1.4, h * 1.3, 1000))}));
+    for (int i = 0; i < 10; ++i) {
+        std::vector<Point> line;
+        double px = x(rng);
+        double py = y(rng);
+        const bool steep = i % 2 == 0;
+        for (int k = 0; k < 30; ++k) {
+            line.push_back({px, py});
+            px += steep ? 8.0 * (unit(rng) - 0.5) : 25.0 * unit(rng);
+            py += steep ? 25.0 * unit(rng) : 8.0 * (unit(rng) - 0.5);
+        }
+        level.add(Kind::Lines, "river" + std::to_string(i), area_feature({part_at_pixels(v, line)}));
+    }
+    for (int i = 0; i < 8; ++i)
+        level.add(Kind::BluePolygons, "lake" + std::to_string(i),
+                  area_feature({part_at_pixels(v, ring_around(x(rng), y(rng), 0.03 * h + 30.0 * unit(rng), 24))}));
+    for (int i = 0; i < 60; ++i)
+        level.add(Kind::Points, "town" + std::to_string(i),
+                  point_feature(v, {x(rng), (i % 3 == 0) ? std::floor(y(rng)) : y(rng)}, 9, i % 5 == 0));
+    level.add(Kind::NewPolygons, "mine", area_feature({part_at_pixels(v, ring_around(w * 0.3, h * 0.5, h * 0.3, 40))}));
+}
+
+struct BandCase {
+    int width;
+    int height;
+    unsigned seed;
+};
+
+class MapBands : public ::testing::TestWithParam<BandCase> {};
+
+TEST_P(MapBands, EveryBandCountPaintsTheSinglePassPixels) {
+    const BandCase c = GetParam();
+    OffscreenWindow window(c.width, c.height);
+    MapData high, medium, low;
+    Viewport view(window, high, medium, low, 120.0);
+    view.scale = 7.0;
+    view.position = {0.0, 0.0};
+    for (MapData* m : {&low, &medium, &high}) {
+        FixtureLevel level;
+        jumble(view, level, c.width, c.height, c.seed);
+        level.install(*m);
+    }
+
+    BandPool alone(1);
+    draw_base_map(view, CustomAreas::Draw, alone, 1);
+    std::vector<std::uint32_t> expected;
+    for (int y = 0; y < c.height; ++y)
+        for (int x = 0; x < c.width; ++x) expected.push_back(view.draw_surface.pixel(x, y));
+    const Rect expected_dirty = view.highlight_surface.dirty();
+
+    BandPool pool(4);
+    for (int bands : {2, 3, 7, 37, c.height}) {
+        view.draw_surface.fill(Rgb{0, 0, 0});
+        draw_base_map(view, CustomAreas::Draw, pool, bands);
+        int wrong = 0;
+        int first_x = -1;
+        int first_y = -1;
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x)
+                if (view.draw_surface.pixel(x, y) != expected[static_cast<std::size_t>(y) * c.width + x] && wrong++ == 0) {
+                    first_x = x;
+                    first_y = y;
+                }
+        EXPECT_EQ(wrong, 0) << bands << " bands; first at (" << first_x << ", " << first_y << ")";
+        EXPECT_EQ(view.highlight_surface.dirty(), expected_dirty) << bands << " bands";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Jumbles, MapBands,
+                         ::testing::Values(BandCase{400, 300, 1}, BandCase{400, 300, 2}, BandCase{257, 181, 3},
+                                           BandCase{1000, 200, 4}));
+
+TEST(MapBands, BandCountFollowsThreadsAndHeight) {
+    EXPECT_EQ(base_map_bands(920, 1), 1);
+    EXPECT_EQ(base_map_bands(920, 8), 24);  // three per thread
+    EXPECT_EQ(base_map_bands(100, 8), 4);   // at least 24 rows each
+    EXPECT_EQ(base_map_bands(10, 8), 1);
+    EXPECT_EQ(base_map_bands(0, 8), 1);
+}
+
+TEST(BandPool, RunsEveryTaskOnceBatchAfterBatch) {
+    BandPool pool(4);
+    std::vector<int> hits(100, 0);
+    for (int batch = 0; batch < 200; ++batch) {
+        const int n = 1 + batch % 100;
+        pool.run(n, [&](int i) { ++hits[static_cast<std::size_t>(i)]; });
+    }
+    // Task i runs in every batch of more than i tasks.
+    for (int i = 0; i < 100; ++i) {
+        int expected = 0;
+        for (int batch = 0; batch < 200; ++batch) expected += (1 + batch % 100) > i ? 1 : 0;
+        EXPECT_EQ(hits[static_cast<std::size_t>(i)], expected) << i;
+    }
+}
+
+}  // namespace
