@@ -352,10 +352,13 @@ TEST_F(RealMaps, NoNameShowsTheSourcesGarbling) {
     for (const auto& [kind, list] : catalogue.lists())
         for (const std::string& name : list) {
             SCOPED_TRACE(std::string(kind_key(kind)) + ": " + name);
-            if (name != "Menší odlehlé ostrovy USA" && !std::regex_search(name, roman))
+            if (name != "Menší odlehlé ostrovy USA" && !std::regex_search(name, roman)) {
                 EXPECT_FALSE(std::regex_search(name, capitals));
+            }
             EXPECT_FALSE(std::regex_search(name, counter));
-            if (kind == Kind::BluePolygons) EXPECT_FALSE(std::regex_search(name, foreign_generic));
+            if (kind == Kind::BluePolygons) {
+                EXPECT_FALSE(std::regex_search(name, foreign_generic));
+            }
             if (kind == Kind::BluePolygons || kind == Kind::Lines) {
                 EXPECT_FALSE(std::regex_search(name, lost));
                 EXPECT_FALSE(std::regex_search(name, vowel_less));
