@@ -3,8 +3,8 @@
 # Usage: scripts/make_maps.sh [--force] [SOURCE_DIR] [OUT_DIR]
 #   SOURCE_DIR  the Natural Earth layers (default: ../shared/naturalearth beside the repository)
 #   OUT_DIR     the directory to create (default: maps in the repository)
-#   --force     rebuild an existing OUT_DIR; your own quiz sets and the terms added in the
-#               term editor are kept. Without it an existing OUT_DIR is left alone; to start
+#   --force     rebuild an existing OUT_DIR; your own quiz sets, the terms added in the
+#               term editor and the test results are kept. Without it an existing OUT_DIR is left alone; to start
 #               from scratch, remove it and run the script again.
 # The npm packages go into $NPM_DIR (default: build/npm in the repository, shared by every build
 # directory) and are installed only when missing; the builder is built in $BUILD_DIR (default:
@@ -22,7 +22,7 @@ build_dir="${BUILD_DIR:-$repo/build}"
 
 if [ -e "$out_dir" ] && [ ${#force[@]} -eq 0 ]; then
   echo "make_maps: $out_dir already exists; nothing was changed."
-  echo "  To rebuild it (keeping your own quiz sets and terms): scripts/make_maps.sh --force"
+  echo "  To rebuild it (keeping your own quiz sets, terms and results): scripts/make_maps.sh --force"
   echo "  To start from scratch: remove $out_dir and run scripts/make_maps.sh again."
   exit 0
 fi

@@ -9,6 +9,7 @@
 #include "map_builder/refresh.hpp"
 #include "mapdata/json_io.hpp"
 #include "mapdata/map_data.hpp"
+#include "mapdata/results.hpp"
 #include "mapdata/term_lists.hpp"
 #include "support/test_support.hpp"
 #include "tools/builder_fixture.hpp"
@@ -58,6 +59,22 @@ TEST_F(Refresh, UnchangedOrMissingCopyBecomesTheBundledMapByteForByte) {
     EXPECT_EQ(tree_of(fresh), tree_of(bundled));
     EXPECT_EQ(std::distance(fs::directory_iterator(user.parent_path()), fs::directory_iterator()), 1)
         << "no staging or retired directory left beside the copy";
+}
+
+// The kept test results are the user's history: a refresh (and so a forced rebuild) carries them
+// over byte for byte, also when the program could not read them.
+TEST_F(Refresh, TestResultsAreCarriedOverAsTheyAre) {
+    for (const std::string& text :
+         {std::string(R"({"results": [{"time": "2026-12-24T10:00:00", "set": "Evropa", "right": 7, "wrong": ["Praha"]}]})"),
+          std::string(R"({"results": [{"time": )")}) {
+        SCOPED_TRACE(text);
+        write_test_file(results_path(user), text);
+        ASSERT_EQ(refresh(bundled, user), 0) << err.str();
+        EXPECT_EQ(read_test_file(results_path(user)), text);
+    }
+    fs::remove(results_path(user));
+    ASSERT_EQ(refresh(bundled, user), 0) << err.str();
+    EXPECT_FALSE(fs::exists(results_path(user))) << "no results file is made up";
 }
 
 TEST_F(Refresh, NewerMapKeepsTheUsersSetsTermsAndAreas) {

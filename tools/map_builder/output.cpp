@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <iomanip>
+#include <optional>
 #include <sstream>
 #include <unordered_set>
 
@@ -11,6 +12,7 @@
 #include "map_builder/source_io.hpp"
 #include "mapdata/json_io.hpp"
 #include "mapdata/map_data.hpp"
+#include "mapdata/results.hpp"
 #include "mapdata/term_lists.hpp"
 
 namespace fs = std::filesystem;
@@ -59,6 +61,7 @@ struct UserData {
     std::array<std::array<JsonValue::Object, 3>, 5> records;  // [kind][level]
     std::array<std::vector<std::string>, 5> catalogue;        // names to append per kind
     std::vector<fs::path> sets;                                // set files the builder did not make
+    std::optional<fs::path> results;                           // the kept test results, as they are
 };
 
 UserData collect_user_data(const fs::path& previous, const World& world, const std::vector<StarterSet>& sets,
@@ -119,6 +122,7 @@ UserData collect_user_data(const fs::path& previous, const World& world, const s
         for (const auto& entry : fs::directory_iterator(old_sets, ec))
             if (entry.is_regular_file() && !builder_sets.count(entry.path().filename().string()))
                 user.sets.push_back(entry.path());
+    if (fs::is_regular_file(results_path(previous), ec)) user.results = results_path(previous);
     return user;
 }
 
@@ -228,6 +232,13 @@ std::string write_maps(const World& world, const std::vector<StarterSet>& sets, 
     report << "catalogue: terms.json; quiz sets: " << sets.size() << " made";
     if (!user.sets.empty()) report << ", " << user.sets.size() << " of your own kept";
     report << "\n";
+    // The test results go over byte for byte, read or not: they are the user's history.
+    if (user.results) {
+        std::error_code ec;
+        fs::copy_file(*user.results, results_path(dir), ec);
+        if (ec) throw WriteError(results_path(dir), ec.message());
+        report << "test results kept: " << results_path(dir).filename().string() << "\n";
+    }
 
     // The user's own sets must still find their names in the new High level.
     if (!user.sets.empty()) {
