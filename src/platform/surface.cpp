@@ -125,6 +125,19 @@ Surface Surface::wrap(SDL_Surface* surface) {
     return s;
 }
 
+Surface Surface::alias(Surface& other) {
+    Surface s;
+    s.sdl_ = other.sdl_;
+    s.owned_ = false;
+    s.pixels_ = other.pixels_;
+    s.width_ = other.width_;
+    s.height_ = other.height_;
+    s.stride_ = other.stride_;
+    s.kind_ = other.kind_;
+    s.surface_alpha_ = other.surface_alpha_;
+    return s;
+}
+
 Surface::Surface(Surface&& other) noexcept
     : sdl_(std::exchange(other.sdl_, nullptr)),
       owned_(std::exchange(other.owned_, false)),
@@ -170,6 +183,17 @@ void Surface::clear() {
     }
     fill_words(*this, dirty_.x, dirty_.y, dirty_.x + dirty_.w, dirty_.y + dirty_.h, 0);
     dirty_ = {};
+}
+
+void Surface::clear_rows(int row0, int row1) {
+    if (!valid()) return;
+    row0 = std::max(row0, 0);
+    row1 = std::min(row1, height_);
+    if (kind_ == Kind::Opaque) {
+        fill_words(*this, 0, row0, width_, row1, kOpaqueBlack);
+        return;
+    }
+    fill_words(*this, dirty_.x, std::max(row0, dirty_.y), dirty_.x + dirty_.w, std::min(row1, dirty_.y + dirty_.h), 0);
 }
 
 void Surface::mark_dirty(int x0, int y0, int x1, int y1) {

@@ -125,6 +125,43 @@ TEST(SurfaceBasics, ClearTouchesOnlyTheDirtyBoxAndEmptiesIt) {
     EXPECT_EQ(s.dirty().h, 0);
 }
 
+TEST(SurfaceBasics, ClearInRowsClearsTheDirtyBoxRowByRowAndForgetsItAfterwards) {
+    Surface s(10, 10, Surface::Kind::Alpha);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 10; ++x) s.row(y)[x] = argb(255, x, y, 7);
+    s.mark_dirty(2, 1, 6, 9);  // columns 2..5, rows 1..8
+    s.clear_rows(0, 4);
+    EXPECT_EQ(s.dirty(), (Rect{2, 1, 4, 8})) << "the box stays until every band is cleared";
+    EXPECT_EQ(s.pixel(2, 1), 0u);
+    EXPECT_EQ(s.pixel(5, 3), 0u);
+    EXPECT_EQ(s.pixel(5, 4), argb(255, 5, 4, 7)) << "a row of another band";
+    EXPECT_EQ(s.pixel(1, 2), argb(255, 1, 2, 7)) << "left of the box";
+    EXPECT_EQ(s.pixel(6, 2), argb(255, 6, 2, 7)) << "right of the box";
+    EXPECT_EQ(s.pixel(3, 0), argb(255, 3, 0, 7)) << "above the box";
+    s.clear_rows(4, 99);
+    EXPECT_EQ(s.pixel(5, 8), 0u);
+    EXPECT_EQ(s.pixel(5, 9), argb(255, 5, 9, 7)) << "below the box";
+    s.forget_dirty();
+    EXPECT_EQ(s.dirty().w, 0);
+}
+
+TEST(SurfaceBasics, AnAliasDrawsIntoTheSamePixelsWithADirtyBoxOfItsOwn) {
+    Surface s(8, 6, Surface::Kind::Alpha);
+    s.set_surface_alpha(100);
+    s.mark_dirty(0, 0, 2, 2);
+    {
+        Surface a = Surface::alias(s);
+        EXPECT_EQ(a.kind(), Surface::Kind::Alpha);
+        EXPECT_EQ(a.surface_alpha(), 100);
+        EXPECT_EQ(a.dirty().w, 0) << "starts empty";
+        a.row(4)[5] = argb(255, 9, 9, 9);
+        a.mark_dirty(5, 4, 6, 5);
+        EXPECT_EQ(a.dirty(), (Rect{5, 4, 1, 1}));
+    }
+    EXPECT_EQ(s.pixel(5, 4), argb(255, 9, 9, 9)) << "the pixels outlive the alias";
+    EXPECT_EQ(s.dirty(), (Rect{0, 0, 2, 2})) << "the original's box is its own";
+}
+
 TEST(SurfaceBasics, ClearOfAnOpaqueSurfaceMakesItBlack) {
     Surface s(4, 3, Surface::Kind::Opaque);
     s.fill({200, 200, 200});
