@@ -153,6 +153,33 @@ INSTANTIATE_TEST_SUITE_P(Jumbles, MapBands,
                          ::testing::Values(BandCase{400, 300, 1}, BandCase{400, 300, 2}, BandCase{257, 181, 3},
                                            BandCase{1000, 200, 4}));
 
+TEST(MapBands, ALargeOverlayBlendsAsOneComposite) {
+    // Large enough to be blended on the pool; a seeded pattern of coverages and colours, the
+    // dirty box short of the surface's borders.
+    OffscreenWindow window(1000, 600);
+    MapData high, medium, low;
+    Viewport view(window, high, medium, low, 120.0);
+    std::mt19937 rng(5);
+    std::uniform_int_distribution<int> byte(0, 255);
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 1000; ++x) {
+            view.draw_surface.row(y)[x] = 0xFF000000u | static_cast<std::uint32_t>(byte(rng) * 65793);
+            if (x >= 3 && x < 990 && y >= 7 && y < 590)
+                view.highlight_surface.row(y)[x] =
+                    static_cast<std::uint32_t>(byte(rng)) << 24 | static_cast<std::uint32_t>(byte(rng)) << 8;
+        }
+    view.highlight_surface.mark_dirty(3, 7, 990, 590);
+    Surface expected(1000, 600, Surface::Kind::Opaque);
+    composite(view.draw_surface, expected, 0, 0);
+    composite(view.highlight_surface, expected, 0, 0);
+
+    composite_overlay(view);
+    int wrong = 0;
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 1000; ++x) wrong += view.draw_surface.pixel(x, y) != expected.pixel(x, y) ? 1 : 0;
+    EXPECT_EQ(wrong, 0);
+}
+
 TEST(MapBands, BandCountFollowsThreadsAndHeight) {
     EXPECT_EQ(base_map_bands(920, 1), 1);
     EXPECT_EQ(base_map_bands(920, 8), 24);  // three per thread
