@@ -705,48 +705,71 @@ private:
 
     // ---- the peer reference ----------------------------------------------------------------
 
-    // The base map of the quiz screen at every view, and the same visible features drawn with
+    // The base map of each map screen at every view, and the same visible features drawn with
     // cairo into an image of the same size: sea, land filled and outlined (one pixel), rivers,
-    // lakes, towns. Both walk the same enumerations. Two ratios: of the whole drawing, and of the
-    // features alone (each side less its own sea-only frame: cairo_paint, and our base map of an
-    // empty map). The goal counts the features at views where cairo spends 1 ms or more on them;
-    // below that a view is nearly all sea, and both sides only fill memory.
+    // lakes, towns; for the term editor also the users' areas (a grey fill on an overlay, which is
+    // then painted over the map with the overlay's alpha, and a black outline on the map). Both
+    // walk the same enumerations. Two ratios: of the whole drawing, and of the features alone
+    // (each side less its own sea-only frame: cairo_paint, and our base map of an empty map). The
+    // goal counts the features at views where cairo spends 1 ms or more on them; below that a view
+    // is nearly all sea, and both sides only fill memory.
     void measure_cairo() {
 #if GEOQUIZ_BENCH_CAIRO
+        measure_cairo_screen(false);
+        measure_cairo_screen(true);
+        std::printf("\nPeer reference, both screens: least ratio %.1fx of the whole drawing, %.1fx of the features "
+                    "(views without *)\n",
+                    cairo_worst_ratio_, cairo_features_ratio_);
+        figures_.add("cairo.least_ratio", cairo_worst_ratio_, "x");
+        figures_.add("cairo.least_features_ratio", cairo_features_ratio_, "x");
+#else
+        std::printf("\nPeer reference: skipped (built without cairo)\n");
+#endif
+    }
+
+#if GEOQUIZ_BENCH_CAIRO
+    void measure_cairo_screen(bool editor) {
         ManualInput input;
         OffscreenWindow window(kWindowWidth, kWindowHeight);
-        Viewport view(window, high_, medium_, low_, kQuizHighScale);
+        const double high_scale = editor ? kEditorHighScale : kQuizHighScale;
+        const CustomAreas custom = editor ? CustomAreas::Draw : CustomAreas::Skip;
+        Viewport view(window, high_, medium_, low_, high_scale);
         cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWindowWidth, kWindowHeight);
+        cairo_surface_t* overlay = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWindowWidth, kWindowHeight);
         cairo_t* cr = cairo_create(image);
+        cairo_t* over = cairo_create(overlay);
         cairo_set_line_width(cr, 1.0);
-        const auto colour = [&](Rgb c) { cairo_set_source_rgb(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0); };
-        const auto path = [&](std::span<const Point> pts) {
-            cairo_new_path(cr);
-            cairo_move_to(cr, pts[0].x, pts[0].y);
-            for (std::size_t i = 1; i < pts.size(); ++i) cairo_line_to(cr, pts[i].x, pts[i].y);
+        const auto colour_of = [](cairo_t* c, Rgb rgb) {
+            cairo_set_source_rgb(c, rgb.r / 255.0, rgb.g / 255.0, rgb.b / 255.0);
+        };
+        const auto colour = [&](Rgb c) { colour_of(cr, c); };
+        const auto path = [](cairo_t* c, std::span<const Point> pts) {
+            cairo_new_path(c);
+            cairo_move_to(c, pts[0].x, pts[0].y);
+            for (std::size_t i = 1; i < pts.size(); ++i) cairo_line_to(c, pts[i].x, pts[i].y);
         };
         const auto cairo_frame = [&] {
             colour(kSeaColour);
             cairo_paint(cr);
             get_visible_polygons(view, [&](std::span<const Point> ring, const std::string&) {
                 if (ring.size() < 3) return;
-                path(ring);
+                path(cr, ring);
                 cairo_close_path(cr);
                 colour(kLandColour);
                 cairo_fill(cr);
-                path(ring);
+                path(cr, ring);
                 colour(kBlack);
                 cairo_stroke(cr);
             });
             get_visible_lines(view, [&](std::span<const Point> line, const std::string&) {
                 if (line.size() < 2) return;
-                path(line);
+                path(cr, line);
                 colour(kLineColour);
                 cairo_stroke(cr);
             });
             get_visible_water_bodeys(view, [&](std::span<const Point> ring, const std::string&) {
                 if (ring.size() < 3) return;
-                path(ring);
+                path(cr, ring);
                 cairo_close_path(cr);
                 colour(kLakeColour);
                 cairo_fill(cr);
@@ -758,7 +781,30 @@ private:
                 colour(capital ? kCapitalColour : kBlack);
                 cairo_fill(cr);
             });
+            if (editor) {
+                cairo_set_operator(over, CAIRO_OPERATOR_CLEAR);
+                cairo_paint(over);
+                cairo_set_operator(over, CAIRO_OPERATOR_OVER);
+                colour_of(over, kCustomAreaColour);
+                get_visible_custom_polygons(view, [&](std::span<const Point> ring, const std::string&) {
+                    if (ring.size() < 3) return;
+                    path(over, ring);
+                    cairo_close_path(over);
+                    cairo_fill(over);
+                    path(cr, ring);
+                    colour(kBlack);
+                    cairo_stroke(cr);
+                });
+                cairo_surface_flush(overlay);
+                cairo_set_source_surface(cr, overlay, 0.0, 0.0);
+                cairo_paint_with_alpha(cr, Viewport::OVERLAY_ALPHA / 255.0);
+            }
             cairo_surface_flush(image);
+        };
+        // Ours: the base map, and in the editor the overlay blended onto it.
+        const auto our_frame = [&](Viewport& v) {
+            draw_base_map(v, custom);
+            if (editor) composite_overlay(v);
         };
         const int ours_n = o_.smoke ? 2 : std::max(o_.frames / 4, 10);
         const int cairo_n = o_.smoke ? 1 : 5;
@@ -773,27 +819,34 @@ private:
         };
         // The sea-only frames.
         MapData none_h, none_m, none_l;
-        Viewport empty(window, none_h, none_m, none_l, kQuizHighScale);
-        const double ours_sea = median_of(ours_n * 4, [&] { draw_base_map(empty, CustomAreas::Skip); });
+        Viewport empty(window, none_h, none_m, none_l, high_scale);
+        const double ours_sea = median_of(ours_n * 4, [&] { our_frame(empty); });
         const double cairo_sea = median_of(cairo_n * 4, [&] {
             colour(kSeaColour);
             cairo_paint(cr);
             cairo_surface_flush(image);
         });
-        std::printf("\nPeer reference: the quiz screen's base map against cairo %s drawing the same visible features\n"
+        const char* screen = editor ? "editor" : "quiz";
+        std::printf("\nPeer reference: the %s against cairo %s drawing the same visible features\n"
                     "(ms, median: ours, cairo, cairo / ours; then the features alone, less the sea-only frame:\n"
                     "ours %.3f ms, cairo %.3f ms; * marks views where cairo spends under 1 ms on the features)\n",
+                    editor ? "term editor's base map with the users' areas and the overlay blended"
+                           : "quiz screen's base map",
                     cairo_version_string(), ours_sea, cairo_sea);
-        figures_.add("cairo.sea_only.ours", ours_sea, "ms");
-        figures_.add("cairo.sea_only.cairo", cairo_sea, "ms");
+        // The quiz screen's figures keep the names they had before the editor was measured too.
+        const std::string prefix = editor ? "cairo.editor." : "cairo.";
+        figures_.add(prefix + "sea_only.ours", ours_sea, "ms");
+        figures_.add(prefix + "sea_only.cairo", cairo_sea, "ms");
         std::printf("  scale");
         for (std::size_t p : places_) std::printf(" | %-33s", kPlaces[p].name);
         std::printf("\n");
+        double least = 0.0;
+        double least_features = 0.0;
         for (double scale : scales_) {
             std::printf("  %6.2f", scale);
             for (std::size_t p : places_) {
                 set_view(view, scale, kPlaces[p]);
-                const double a = median_of(ours_n, [&] { draw_base_map(view, CustomAreas::Skip); });
+                const double a = median_of(ours_n, [&] { our_frame(view); });
                 const double b = median_of(cairo_n, cairo_frame);
                 const double ratio = b / a;
                 const double ours_features = std::max(a - ours_sea, 0.01);
@@ -801,28 +854,30 @@ private:
                 const double features_ratio = cairo_features / ours_features;
                 const bool counted = cairo_features >= 1.0;
                 std::printf(" | %5.2f %6.2f %5.1fx %6.1fx%s", a, b, ratio, features_ratio, counted ? " " : "*");
-                const std::string base =
-                    std::string("cairo.") + kPlaces[p].name + "." + scale_label(scale) + ".";
+                const std::string base = prefix + kPlaces[p].name + "." + scale_label(scale) + ".";
                 figures_.add(base + "ours", a, "ms");
                 figures_.add(base + "cairo", b, "ms");
                 figures_.add(base + "ratio", ratio, "x");
                 figures_.add(base + "features_ratio", features_ratio, "x");
-                if (cairo_worst_ratio_ == 0.0 || ratio < cairo_worst_ratio_) cairo_worst_ratio_ = ratio;
-                if (counted && (cairo_features_ratio_ == 0.0 || features_ratio < cairo_features_ratio_))
-                    cairo_features_ratio_ = features_ratio;
+                if (least == 0.0 || ratio < least) least = ratio;
+                if (counted && (least_features == 0.0 || features_ratio < least_features))
+                    least_features = features_ratio;
             }
             std::printf("\n");
         }
-        std::printf("  least ratio %.1fx of the whole drawing, %.1fx of the features (views without *)\n",
-                    cairo_worst_ratio_, cairo_features_ratio_);
-        figures_.add("cairo.least_ratio", cairo_worst_ratio_, "x");
-        figures_.add("cairo.least_features_ratio", cairo_features_ratio_, "x");
+        std::printf("  least ratio %.1fx of the whole drawing, %.1fx of the features (views without *)\n", least,
+                    least_features);
+        figures_.add(std::string("cairo.") + screen + ".least_ratio", least, "x");
+        figures_.add(std::string("cairo.") + screen + ".least_features_ratio", least_features, "x");
+        if (cairo_worst_ratio_ == 0.0 || least < cairo_worst_ratio_) cairo_worst_ratio_ = least;
+        if (least_features > 0.0 && (cairo_features_ratio_ == 0.0 || least_features < cairo_features_ratio_))
+            cairo_features_ratio_ = least_features;
+        cairo_destroy(over);
         cairo_destroy(cr);
+        cairo_surface_destroy(overlay);
         cairo_surface_destroy(image);
-#else
-        std::printf("\nPeer reference: skipped (built without cairo)\n");
-#endif
     }
+#endif
 
     // ---- the real program ------------------------------------------------------------------
 
