@@ -291,19 +291,23 @@ TEST(Composite, OnlyTheDirtyBoxOfTheSourceIsRead) {
 
 // The overlay blend on random pixels, with an odd width so that every code path of the row loop
 // runs: exactly the rounded formula, and within the few levels by which SDL's own blend blit
-// truncates (its per-pixel-alpha path divides by 256, its modulated one truncates twice).
+// truncates (its per-pixel-alpha path divides by 256, its modulated one truncates twice). The
+// second pattern has long runs of opaque and of transparent pixels, as an overlay of filled areas.
 TEST(Composite, BlendIsExactlyRoundedAndLooksLikeSdlBlendBlit) {
     std::mt19937 rng(1234);
     std::uniform_int_distribution<int> byte(0, 255);
+    for (int pattern : {0, 1})
     for (int surface_alpha : {255, 160, 100, 1}) {
-        const int w = 37;
+        const int w = pattern == 0 ? 37 : 75;
         const int h = 11;
         Surface overlay(w, h, Surface::Kind::Alpha);
         Surface ours(w, h, Surface::Kind::Opaque);
         Surface theirs(w, h, Surface::Kind::Opaque);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
-                const int a = (x % 5 == 0) ? 0 : (x % 7 == 0 ? 255 : byte(rng));
+                const int run = (x + y) / 11 % 3;
+                const int a = pattern == 0 ? ((x % 5 == 0) ? 0 : (x % 7 == 0 ? 255 : byte(rng)))
+                                           : (run == 0 ? 255 : run == 1 ? 0 : byte(rng));
                 overlay.row(y)[x] = argb(a, byte(rng), byte(rng), byte(rng));
                 ours.row(y)[x] = theirs.row(y)[x] = argb(255, byte(rng), byte(rng), byte(rng));
             }
