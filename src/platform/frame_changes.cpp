@@ -1,6 +1,9 @@
 #include "platform/frame_changes.hpp"
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/band_pool.hpp"
@@ -45,8 +48,42 @@ int FrameChanges::compare_strip(const Surface& frame, int s) {
         first = std::min(first, lo);
         end = std::max(end, hi_end);
     }
-    strips_[static_cast<std::size_t>(s)] = first < end ? Span{first, end} : Span{};
+    strips_[static_cast<std::size_t>(s)] = first < end ? Span{first, end, changed_rows} : Span{};
     return changed_rows;
+}
+
+void FrameChanges::keep_whole(const Surface& frame) {
+    const int w = frame.width();
+    const int h = frame.height();
+    if (w != width_ || h != height_ || kept_ == nullptr) {
+        // The copy starts half a page off the page grid: with source and copy at the same offset
+        // within their pages the processor takes every copied load for a conflict with the store
+        // before it (4K aliasing), and copying a window's rows ran eight times slower.
+        const std::size_t words = static_cast<std::size_t>(w) * h + kPageOffsetWords * 2;
+        if (last_.capacity() < words) {
+            // Huge pages where the system gives them on request: a few page faults for the copy
+            // of a window instead of one per 4 kB.
+            last_ = std::vector<std::uint32_t>();
+            last_.reserve(words);
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+            constexpr std::uintptr_t kHuge = std::uintptr_t{2} << 20;
+            const auto start = reinterpret_cast<std::uintptr_t>(last_.data());
+            const std::uintptr_t begin = (start + kHuge - 1) & ~(kHuge - 1);
+            const std::uintptr_t end = (start + words * 4) & ~(kHuge - 1);
+            if (end > begin) (void)madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#endif
+        }
+        last_.resize(words);
+        const auto address = reinterpret_cast<std::uintptr_t>(last_.data());
+        const std::uintptr_t page_offset = address & 4095u;
+        const std::uintptr_t wanted = kPageOffsetWords * 4;
+        kept_ = last_.data() + ((wanted + 4096u - page_offset) & 4095u) / 4;
+        width_ = w;
+        height_ = h;
+    }
+    for (int y = 0; y < h; ++y)
+        std::memcpy(kept_ + static_cast<std::size_t>(y) * w, frame.row(y), static_cast<std::size_t>(w) * 4);
+    moving_ = false;
 }
 
 const std::vector<Rect>& FrameChanges::changed(const Surface& frame, BandPool* pool) {
@@ -54,23 +91,31 @@ const std::vector<Rect>& FrameChanges::changed(const Surface& frame, BandPool* p
     const int w = frame.width();
     const int h = frame.height();
     if (!frame.valid() || w <= 0 || h <= 0) {
-        width_ = 0;
+        forget();
         return rects_;
     }
-    if (w != width_ || h != height_) {
-        // The copy starts half a page off the page grid: with source and copy at the same offset
-        // within their pages the processor takes every copied load for a conflict with the store
-        // before it (4K aliasing), and copying a window's rows ran eight times slower.
-        last_.resize(static_cast<std::size_t>(w) * h + kPageOffsetWords * 2);
-        const auto address = reinterpret_cast<std::uintptr_t>(last_.data());
-        const std::uintptr_t page_offset = address & 4095u;
-        const std::uintptr_t wanted = kPageOffsetWords * 4;
-        kept_ = last_.data() + ((wanted + 4096u - page_offset) & 4095u) / 4;
-        for (int y = 0; y < h; ++y)
-            std::memcpy(kept_ + static_cast<std::size_t>(y) * w, frame.row(y), static_cast<std::size_t>(w) * 4);
-        width_ = w;
-        height_ = h;
-        rects_.push_back(Rect{0, 0, w, h});
+    const Rect whole{0, 0, w, h};
+    if (!compares(frame)) {
+        keep_whole(frame);
+        rects_.push_back(whole);
+        return rects_;
+    }
+    const std::size_t row_bytes = static_cast<std::size_t>(w) * 4;
+    if (moving_) {
+        // While the whole window keeps changing (the map is being moved), frames go out whole and
+        // only the first row of each strip is compared and kept; once most of those stay the
+        // same, the whole frame is kept again and compared from the next one on.
+        int samples = 0;
+        int moved = 0;
+        for (int y = 0; y < h; y += kTileRows) {
+            ++samples;
+            std::uint32_t* kept = kept_ + static_cast<std::size_t>(y) * w;
+            if (std::memcmp(frame.row(y), kept, row_bytes) == 0) continue;
+            ++moved;
+            std::memcpy(kept, frame.row(y), row_bytes);
+        }
+        if (moved * 2 <= samples) keep_whole(frame);
+        rects_.push_back(whole);
         return rects_;
     }
     const int strips = (h + kTileRows - 1) / kTileRows;
@@ -93,10 +138,14 @@ const std::vector<Rect>& FrameChanges::changed(const Surface& frame, BandPool* p
             for (int i = from + t * kStripsPerTask; i < to; ++i) compare_strip(frame, i);
         });
     }
-    for (int s = 0; s < strips; ++s) {
-        const Span& span = strips_[static_cast<std::size_t>(s)];
+    changed_rows = 0;
+    for (const Span& span : strips_) changed_rows += span.rows;
+    // Nearly every row changed: the next frames are likely to change everywhere too.
+    if (static_cast<long long>(changed_rows) * 10 >= static_cast<long long>(h) * 9) moving_ = true;
+    for (int i = 0; i < strips; ++i) {
+        const Span& span = strips_[static_cast<std::size_t>(i)];
         if (span.x0 >= span.x1) continue;
-        const int y0 = s * kTileRows;
+        const int y0 = i * kTileRows;
         const int rows = std::min(kTileRows, h - y0);
         if (!rects_.empty()) {
             Rect& last = rects_.back();

@@ -8,6 +8,10 @@
 // rectangles, one per strip of kTileRows rows (from the leftmost to the rightmost changed run of
 // its rows), strips of the same columns one above the other joined. A frame of another size, or
 // the first one, comes out whole.
+//
+// After a frame that changed in nine rows of ten or more (the map moved), frames come out whole
+// without the comparison and the copy, only the first row of each strip being looked at, until
+// most of those stay the same; that frame comes out whole too and is kept in full again.
 
 #include <cstdint>
 #include <vector>
@@ -26,7 +30,14 @@ public:
     // and that frame becomes `frame`. With a pool, a large frame that changed much is finished on it.
     const std::vector<Rect>& changed(const Surface& frame, BandPool* pool = nullptr);
     // The next frame comes out whole (its window was uncovered, its surface is new, ...).
-    void forget() { width_ = 0; }
+    void forget() {
+        width_ = 0;
+        moving_ = false;
+    }
+    // Whether a frame of this size would be compared (false: it comes out whole).
+    [[nodiscard]] bool compares(const Surface& frame) const {
+        return width_ > 0 && frame.width() == width_ && frame.height() == height_;
+    }
 
 private:
     // Notes the columns [x0, x1) of the changed runs of strip `s` (x0 == x1: none) and copies
@@ -37,10 +48,15 @@ private:
     std::uint32_t* kept_ = nullptr;  // the last frame, within last_
     int width_ = 0;  // 0: nothing kept
     int height_ = 0;
+    // Takes the whole frame as the last one.
+    void keep_whole(const Surface& frame);
+
     struct Span {
         int x0 = 0;
         int x1 = 0;
+        int rows = 0;  // that changed
     };
+    bool moving_ = false;  // the last frames changed nearly everywhere
     std::vector<Span> strips_;
     std::vector<Rect> rects_;
 };

@@ -210,15 +210,21 @@ void SdlWindow::present() {
         SDL_UpdateWindowSurface(window_);
         return;
     }
-    const std::vector<Rect>& changed = changes_.changed(drawn, &BandPool::shared());
-    if (changed.empty()) return;  // the screen shows this very frame already
     int result = 0;
-    if (changed.size() == 1 && changed[0] == Rect{0, 0, drawn.width(), drawn.height()}) {
+    if (!changes_.compares(drawn)) {
+        // Sent whole, and then kept for the next frame's comparison (the copy is not waited for).
         result = SDL_UpdateWindowSurface(window_);
+        (void)changes_.changed(drawn);
     } else {
-        rects_.clear();
-        for (const Rect& r : changed) rects_.push_back(SDL_Rect{r.x, r.y, r.w, r.h});
-        result = SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size()));
+        const std::vector<Rect>& changed = changes_.changed(drawn, &BandPool::shared());
+        if (changed.empty()) return;  // the screen shows this very frame already
+        if (changed.size() == 1 && changed[0] == Rect{0, 0, drawn.width(), drawn.height()}) {
+            result = SDL_UpdateWindowSurface(window_);
+        } else {
+            rects_.clear();
+            for (const Rect& r : changed) rects_.push_back(SDL_Rect{r.x, r.y, r.w, r.h});
+            result = SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size()));
+        }
     }
     // A frame that did not reach the screen is sent whole next time.
     if (result != 0) changes_.forget();

@@ -52,6 +52,29 @@ TEST(FrameChanges, AChangeComesOutAsTheRunsAndStripsItTouches) {
     }
 }
 
+// While the map moves every frame changes everywhere: they go out whole without being compared
+// in full, until the window stays; then it is compared exactly again.
+TEST(FrameChanges, FramesThatKeepChangingEverywhereGoOutWholeUntilTheWindowStays) {
+    FrameChanges changes;
+    Surface s(300, 100, Surface::Kind::Opaque);
+    const std::vector<Rect> whole{{0, 0, 300, 100}};
+    (void)changes.changed(s);
+    s.fill(Rgb{1, 1, 1});
+    EXPECT_EQ(changes.changed(s), whole) << "every row changed";
+    // Only one pixel changes now, off the rows looked at while moving: still whole.
+    put(s, 10, 5, 0xFF00FF00u);
+    EXPECT_EQ(changes.changed(s), whole) << "still taken as moving";
+    s.fill(Rgb{2, 2, 2});
+    EXPECT_EQ(changes.changed(s), whole);
+    // The window stays: whole once more (it is kept in full), then nothing.
+    EXPECT_EQ(changes.changed(s), whole);
+    EXPECT_TRUE(changes.changed(s).empty());
+    // And exact again: a pixel off the rows looked at while moving.
+    put(s, 10, 5, 0xFF00FF00u);
+    EXPECT_EQ(changes.changed(s), (std::vector<Rect>{{0, 0, 128, 16}}));
+    EXPECT_TRUE(changes.changed(s).empty());
+}
+
 TEST(FrameChanges, OnThePoolAFrameThatChangedMuchGivesTheSameRectanglesAndCopy) {
     BandPool pool(4);
     FrameChanges alone;
@@ -61,12 +84,12 @@ TEST(FrameChanges, OnThePoolAFrameThatChangedMuchGivesTheSameRectanglesAndCopy) 
     (void)pooled.changed(s, &pool);
     std::mt19937 rng(9);
     std::uniform_int_distribution<int> x(0, 999);
-    std::uniform_int_distribution<int> y(0, 699);
+    // Rows of the upper two thirds: many change, but not nearly all (that is the moving map's case).
+    std::uniform_int_distribution<int> y(0, 469);
     for (int frame = 0; frame < 6; ++frame) {
-        // Many rows change (enough to reach the pool), some frames everywhere.
+        // Many rows change (enough to reach the pool), or a few.
         const int n = frame % 2 == 0 ? 3000 : 50;
         for (int i = 0; i < n; ++i) put(s, x(rng), y(rng), 0xFF000000u | static_cast<std::uint32_t>(rng()));
-        if (frame == 4) s.fill(Rgb{1, 2, 3});
         const std::vector<Rect> want = alone.changed(s);
         EXPECT_EQ(pooled.changed(s, &pool), want) << "frame " << frame;
         EXPECT_FALSE(want.empty());
