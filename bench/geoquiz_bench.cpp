@@ -1172,6 +1172,8 @@ private:
         double present_quiz_ms = 0.0;
         double sent_menu = 0.0;        // presents sent per second while left alone
         double sent_quiz = 0.0;
+        double x_menu = 0.0;           // the X server's processor share meanwhile
+        double x_quiz = 0.0;
         double idle_menu = 0.0;
         double idle_quiz = 0.0;
         double rss_menu = 0.0;
@@ -1189,15 +1191,19 @@ private:
 
     // Idle processor share (percent of one core) and presents over `seconds` of a screen left
     // alone: the median of those sent, and how many were sent per second.
-    static void idle_window(pid_t pid, const fs::path& probe, double seconds, double& cpu, double& present,
-                            double& sent) {
+    // The X server's share over the same time goes to `x_cpu` (it copies what the program sends).
+    static void idle_window(pid_t pid, pid_t x_pid, const fs::path& probe, double seconds, double& cpu, double& x_cpu,
+                            double& present, double& sent) {
         const double c0 = cpu_seconds(pid);
+        const double x0 = cpu_seconds(x_pid);
         const std::int64_t t0 = monotonic_ns();
         usleep(static_cast<useconds_t>(seconds * 1e6));
         const double c1 = cpu_seconds(pid);
+        const double x1 = cpu_seconds(x_pid);
         const std::int64_t t1 = monotonic_ns();
         const double span_s = static_cast<double>(t1 - t0) / 1e9;
         cpu = 100.0 * (c1 - c0) / span_s;
+        x_cpu = 100.0 * (x1 - x0) / span_s;
         const std::vector<ProbeLine> lines = read_probe(probe);
         present = present_median(lines, t0, t1);
         sent = static_cast<double>(std::count_if(lines.begin(), lines.end(), [&](const ProbeLine& l) {
@@ -1228,7 +1234,7 @@ private:
             }
             // The last one stays: the menu left alone, then a quiz.
             usleep(1'000'000);
-            idle_window(pid, probe, idle_s, f.idle_menu, f.present_menu_ms, f.sent_menu);
+            idle_window(pid, x.pid, probe, idle_s, f.idle_menu, f.x_menu, f.present_menu_ms, f.sent_menu);
             f.rss_menu = static_cast<double>(proc_field_kb(pid, "VmRSS")) / 1024.0;
             const std::string click = "DISPLAY=" + x.name() + " xdotool mousemove --sync --window \"$(DISPLAY=" +
                                       x.name() + " xdotool search --pid " + std::to_string(pid) +
@@ -1239,7 +1245,7 @@ private:
                                      return l.end_ns > clicked && l.sea > 0;
                                  }).has_value();
             usleep(1'000'000);
-            idle_window(pid, probe, idle_s, f.idle_quiz, f.present_quiz_ms, f.sent_quiz);
+            idle_window(pid, x.pid, probe, idle_s, f.idle_quiz, f.x_quiz, f.present_quiz_ms, f.sent_quiz);
             f.rss_quiz = static_cast<double>(proc_field_kb(pid, "VmRSS")) / 1024.0;
             stop_process(pid);
         }
@@ -1247,6 +1253,8 @@ private:
         f.ok = true;
         return f;
     }
+
+    static std::string base_of(const Launch& how) { return std::string("program.") + how.key + "."; }
 
     void measure_program() {
         std::printf("\nThe program itself (%s on the maps, its own window on a private Xvfb, warm cache)\n",
@@ -1264,8 +1272,8 @@ private:
         }
         SessionBus bus;
         if (bus.address.empty()) std::printf("  (no session bus could be started: every row runs without one)\n");
-        std::printf("  started as            | launch to first menu | presents sent, menu / quiz | idle CPU, menu / "
-                    "quiz | resident, menu / quiz\n");
+        std::printf("  started as            | launch to first menu | presents sent, menu / quiz        | idle CPU, menu / "
+                    "quiz (X server) | resident, menu / quiz\n");
         const Launch launches[] = {
             {"chosen", "chosen, session bus", true, false, false},
             {"no_bus", "chosen, no bus", false, false, false},
@@ -1278,10 +1286,13 @@ private:
                 std::printf("  %-21s | no frame drawn\n", how.label);
                 continue;
             }
-            std::printf("  %-21s | %8.1f ms          | %4.0f/s %5.2f ms / %4.0f/s %5.2f ms | %5.1f / %5.1f %%      | "
-                        "%5.1f / %5.1f MB%s\n",
+            std::printf("  %-21s | %8.1f ms          | %4.0f/s %5.2f ms / %4.0f/s %5.2f ms | %5.1f (%4.1f) / %5.1f (%4.1f) %% "
+                        "     | %5.1f / %5.1f MB%s\n",
                         how.label, f.launch_ms, f.sent_menu, f.present_menu_ms, f.sent_quiz, f.present_quiz_ms,
-                        f.idle_menu, f.idle_quiz, f.rss_menu, f.rss_quiz, f.quiz_reached ? "" : "  (quiz not reached)");
+                        f.idle_menu, f.x_menu, f.idle_quiz, f.x_quiz, f.rss_menu, f.rss_quiz,
+                        f.quiz_reached ? "" : "  (quiz not reached)");
+            figures_.add(base_of(how) + "x_cpu_menu", f.x_menu, "%");
+            figures_.add(base_of(how) + "x_cpu_quiz", f.x_quiz, "%");
             const std::string base = std::string("program.") + how.key + ".";
             figures_.add(base + "launch", f.launch_ms, "ms");
             figures_.add(base + "present_menu", f.present_menu_ms, "ms");

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -106,35 +107,60 @@ int main(int, char**) {
             app_fault = e.what();
         }
         file_warnings = nullptr;
-        try {
-            // Warnings and faults as when the files loaded one after another (High, Medium, Low;
-            // each in the order of the kinds), up to the first file that fails.
-            for (auto& level : files)
-                for (FileLoad& f : level) f.map.wait();
-            set_warning_sink({});
-            std::array<MapData*, 3> levels{&map_data_h, &map_data_m, &map_data_s};
-            for (std::size_t l = 0; l < files.size(); ++l) {
-                for (Kind kind : kAllKinds) {
-                    FileLoad& f = files[l][static_cast<std::size_t>(kind)];
-                    for (const std::string& w : f.warnings) warn(w);
-                    levels[l]->replace(kind, f.map.get());
+
+        // Waits for the map files, gives out their warnings and faults as when they loaded one
+        // after another (High, Medium, Low; each in the order of the kinds), up to the first file
+        // that fails, then the screens' warnings. False when a file failed (its message shown).
+        bool maps_loaded = false;
+        const auto finish_loading = [&]() -> bool {
+            try {
+                for (auto& level : files)
+                    for (FileLoad& f : level) f.map.wait();
+                set_warning_sink({});
+                std::array<MapData*, 3> levels{&map_data_h, &map_data_m, &map_data_s};
+                for (std::size_t l = 0; l < files.size(); ++l) {
+                    for (Kind kind : kAllKinds) {
+                        FileLoad& f = files[l][static_cast<std::size_t>(kind)];
+                        for (const std::string& w : f.warnings) warn(w);
+                        levels[l]->replace(kind, f.map.get());
+                    }
                 }
+            } catch (const DataError& e) {
+                show_error(kCaption, std::string("Mapová data nelze načíst.\n") + e.what(), window.sdl());
+                return false;
             }
-        } catch (const DataError& e) {
-            show_error(kCaption, std::string("Mapová data nelze načíst.\n") + e.what(), window.sdl());
-            return 1;
-        }
-        for (const std::string& w : app_warnings) warn(w);
+            for (const std::string& w : app_warnings) warn(w);
+            maps_loaded = true;
+            return true;
+        };
+        const auto all_loaded = [&] {
+            for (auto& level : files)
+                for (FileLoad& f : level)
+                    if (f.map.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+            return true;
+        };
         if (app_fault) {
+            if (!finish_loading()) return 1;
             show_error(kCaption, std::string("Seznam pojmů nelze načíst.\n") + *app_fault, window.sdl());
             return 1;
         }
+        // The menu shows while the map files still load; a screen that shows the map waits for
+        // them before it is made.
+        struct LoadingFailed {};
+        app->set_map_wait([&] {
+            if (!maps_loaded && !finish_loading()) throw LoadingFailed{};
+        });
 
-        bool running = true;
-        while (running) {
-            running = app->frame(events.poll(input));
-            window.present();
-            clock.wait();
+        try {
+            bool running = true;
+            while (running) {
+                running = app->frame(events.poll(input));
+                window.present();
+                if (!maps_loaded && all_loaded() && !finish_loading()) return 1;
+                clock.wait();
+            }
+        } catch (const LoadingFailed&) {
+            return 1;
         }
         return 0;
     } catch (const std::exception& e) {
