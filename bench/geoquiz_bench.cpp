@@ -270,18 +270,23 @@ int run_present_only(int frames) {
     return 0;
 }
 
-// Peak memory (kB) of a fresh process of this program that only loads the three levels.
-long child_peak_memory_kb(const Options& o) {
+// Runs this benchmark again as a child with `args` (after `prepare`, in the child) and returns what
+// it printed; `ok` tells whether it exited with 0.
+template <class Prepare>
+std::string run_child(const std::vector<std::string>& args, bool& ok, Prepare&& prepare) {
     int fds[2];
     if (pipe(fds) != 0) throw std::system_error(errno, std::generic_category(), "pipe");
-    const std::string maps = o.maps.string();
     const pid_t pid = fork();
     if (pid < 0) throw std::system_error(errno, std::generic_category(), "fork");
     if (pid == 0) {
         dup2(fds[1], STDOUT_FILENO);
         close(fds[0]);
         close(fds[1]);
-        execl("/proc/self/exe", "geoquiz_bench", "--load-only", "--maps", maps.c_str(), static_cast<char*>(nullptr));
+        prepare();
+        std::vector<char*> argv{const_cast<char*>("geoquiz_bench")};
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv("/proc/self/exe", argv.data());
         _exit(127);
     }
     close(fds[1]);
@@ -291,8 +296,16 @@ long child_peak_memory_kb(const Options& o) {
     close(fds[0]);
     int status = 0;
     waitpid(pid, &status, 0);
+    ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return out;
+}
+
+// Peak memory (kB) of a fresh process of this program that only loads the three levels.
+long child_peak_memory_kb(const Options& o) {
+    bool ok = false;
+    const std::string out = run_child({"--load-only", "--maps", o.maps.string()}, ok, [] {});
     long kb = -1;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || std::sscanf(out.c_str(), "vmhwm_kb %ld", &kb) != 1)
+    if (!ok || std::sscanf(out.c_str(), "vmhwm_kb %ld", &kb) != 1)
         throw std::runtime_error("the loading child process failed");
     return kb;
 }
@@ -1015,53 +1028,64 @@ private:
         waitpid(pid, nullptr, 0);
     }
 
+    // Starts a child that writes one line to the descriptor it is given once it is ready, and
+    // waits for that line (at most `seconds`). Returns the child, or -1 (the child ended) when no
+    // whole line came; `run` execs the child's program with its standard output on /dev/null.
+    template <class Run>
+    static pid_t start_reporting(double seconds, std::string& line, Run&& run) {
+        int fds[2];
+        if (pipe(fds) != 0) return -1;
+        const pid_t child = fork();
+        if (child == 0) {
+            close(fds[0]);
+            const int null = open("/dev/null", O_WRONLY);
+            dup2(null, STDOUT_FILENO);
+            dup2(null, STDERR_FILENO);
+            run(std::to_string(fds[1]));
+            _exit(127);
+        }
+        close(fds[1]);
+        if (child < 0) {
+            close(fds[0]);
+            return -1;
+        }
+        std::string text;
+        const auto until = Clock::now() + std::chrono::duration<double>(seconds);
+        fcntl(fds[0], F_SETFL, O_NONBLOCK);
+        while (Clock::now() < until && text.find('\n') == std::string::npos) {
+            char buf[256];
+            const ssize_t got = read(fds[0], buf, sizeof buf);
+            if (got > 0) {
+                text.append(buf, static_cast<std::size_t>(got));
+            } else if (got == 0 || waitpid(child, nullptr, WNOHANG) == child) {
+                break;
+            } else {
+                usleep(5000);
+            }
+        }
+        close(fds[0]);
+        const std::size_t nl = text.find('\n');
+        if (nl == std::string::npos || nl == 0) {
+            kill(child, SIGKILL);
+            waitpid(child, nullptr, 0);
+            return -1;
+        }
+        line = text.substr(0, nl);
+        return child;
+    }
+
     // A private X server for the program's window, on a display that Xvfb chooses itself (so that
     // servers started at the same time by tests never share one).
     struct XServer {
         pid_t pid = -1;
         int display = -1;
         XServer() {
-            int fds[2];
-            if (pipe(fds) != 0) return;
-            const pid_t child = fork();
-            if (child == 0) {
-                close(fds[0]);
-                const int null = open("/dev/null", O_WRONLY);
-                dup2(null, STDOUT_FILENO);
-                dup2(null, STDERR_FILENO);
-                const std::string fd = std::to_string(fds[1]);
+            std::string number;
+            pid = start_reporting(15.0, number, [](const std::string& fd) {
                 execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1920x1080x24", "-nolisten", "tcp",
                        static_cast<char*>(nullptr));
-                _exit(127);
-            }
-            close(fds[1]);
-            if (child < 0) {
-                close(fds[0]);
-                return;
-            }
-            // Xvfb writes the display number once it accepts connections.
-            std::string number;
-            const auto until = Clock::now() + std::chrono::seconds(15);
-            fcntl(fds[0], F_SETFL, O_NONBLOCK);
-            while (Clock::now() < until && number.find('\n') == std::string::npos) {
-                char buf[16];
-                const ssize_t got = read(fds[0], buf, sizeof buf);
-                if (got > 0) {
-                    number.append(buf, static_cast<std::size_t>(got));
-                } else if (got == 0 || waitpid(child, nullptr, WNOHANG) == child) {
-                    break;
-                } else {
-                    usleep(5000);
-                }
-            }
-            close(fds[0]);
-            if (number.find('\n') == std::string::npos) {
-                kill(child, SIGKILL);
-                waitpid(child, nullptr, 0);
-                return;
-            }
-            pid = child;
-            display = std::atoi(number.c_str());
+            });
+            if (pid > 0) display = std::atoi(number.c_str());
         }
         ~XServer() {
             if (pid > 0) stop_process(pid);
@@ -1075,46 +1099,11 @@ private:
         pid_t pid = -1;
         std::string address;
         SessionBus() {
-            int fds[2];
-            if (pipe(fds) != 0) return;
-            const pid_t child = fork();
-            if (child == 0) {
-                close(fds[0]);
-                const int null = open("/dev/null", O_WRONLY);
-                dup2(null, STDERR_FILENO);
-                const std::string fd = std::to_string(fds[1]);
+            pid = start_reporting(10.0, address, [](const std::string& fd) {
                 execlp("dbus-daemon", "dbus-daemon", "--session", "--nofork", "--nopidfile",
                        ("--print-address=" + fd).c_str(), static_cast<char*>(nullptr));
-                _exit(127);
-            }
-            close(fds[1]);
-            if (child < 0) {
-                close(fds[0]);
-                return;
-            }
-            std::string text;
-            const auto until = Clock::now() + std::chrono::seconds(10);
-            fcntl(fds[0], F_SETFL, O_NONBLOCK);
-            while (Clock::now() < until && text.find('\n') == std::string::npos) {
-                char buf[256];
-                const ssize_t got = read(fds[0], buf, sizeof buf);
-                if (got > 0) {
-                    text.append(buf, static_cast<std::size_t>(got));
-                } else if (got == 0 || waitpid(child, nullptr, WNOHANG) == child) {
-                    break;
-                } else {
-                    usleep(5000);
-                }
-            }
-            close(fds[0]);
-            const std::size_t nl = text.find('\n');
-            if (nl == std::string::npos || nl == 0) {
-                kill(child, SIGKILL);
-                waitpid(child, nullptr, 0);
-                return;
-            }
-            pid = child;
-            address = text.substr(0, nl);
+            });
+            if (pid <= 0) address.clear();
         }
         ~SessionBus() {
             if (pid > 0) stop_process(pid);
@@ -1314,28 +1303,14 @@ private:
 
     // SdlWindow::present as a whole, timed in a child on the same X server (see run_present_only).
     void measure_present(const XServer& x) {
-        int fds[2];
-        if (pipe(fds) != 0) return;
         const std::string frames = std::to_string(o_.smoke ? 20 : 300);
-        const pid_t pid = fork();
-        if (pid == 0) {
-            dup2(fds[1], STDOUT_FILENO);
-            close(fds[0]);
-            close(fds[1]);
-            setenv("DISPLAY", x.name().c_str(), 1);
+        bool ok = false;
+        const std::string display = x.name();
+        const std::string out = run_child({"--present-only", "--frames", frames}, ok, [&] {
+            setenv("DISPLAY", display.c_str(), 1);
             setenv("SDL_VIDEODRIVER", "x11", 1);
             unsetenv("SDL_FRAMEBUFFER_ACCELERATION");
-            execl("/proc/self/exe", "geoquiz_bench", "--present-only", "--frames", frames.c_str(),
-                  static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        std::string out;
-        char buf[256];
-        for (ssize_t got; (got = read(fds[0], buf, sizeof buf)) > 0;) out.append(buf, static_cast<std::size_t>(got));
-        close(fds[0]);
-        int status = 0;
-        waitpid(pid, &status, 0);
+        });
         std::printf("\nPresent of the window (SdlWindow::present as a whole, finding what changed included; %s "
                     "frames each, %d x %d, the same X server)\n",
                     frames.c_str(), kWindowWidth, kWindowHeight);
@@ -1365,7 +1340,7 @@ private:
         present_same_ms_ = got["changes.same"].median;
         present_box_ms_ = got["changes.box"].median;
         present_all_ms_ = got["changes.all"].median;
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::printf("  (the child failed)\n");
+        if (!ok) std::printf("  (the child failed)\n");
     }
 
     void print_goals() const {
