@@ -65,13 +65,15 @@ int main(int, char**) {
             for (Kind kind : kAllKinds) order.emplace_back(l, kind);
         const auto size_of = [](const std::pair<std::size_t, Kind>& file) {
             std::error_code ec;
-            const std::uintmax_t size = std::filesystem::file_size(map_file_path(kMapsDir, kLevelsHighFirst[file.first], file.second), ec);
+            const std::uintmax_t size =
+                std::filesystem::file_size(map_file_path(kMapsDir, kLevelsHighFirst[file.first], file.second), ec);
             return ec ? std::uintmax_t{0} : size;
         };
         for (const auto& file : order) sizes.push_back(size_of(file));
         std::vector<std::size_t> by_size(order.size());
         for (std::size_t i = 0; i < by_size.size(); ++i) by_size[i] = i;
-        std::stable_sort(by_size.begin(), by_size.end(), [&](std::size_t a, std::size_t b) { return sizes[a] > sizes[b]; });
+        std::stable_sort(by_size.begin(), by_size.end(),
+                         [&](std::size_t a, std::size_t b) { return sizes[a] > sizes[b]; });
         for (std::size_t i : by_size) {
             const auto [l, kind] = order[i];
             FileLoad& f = files[l][static_cast<std::size_t>(kind)];

@@ -149,7 +149,8 @@ SdlWindow::~SdlWindow() {
 
 int SdlWindow::watch_events(void* self, SDL_Event* event) {
     auto* w = static_cast<SdlWindow*>(self);
-    if (event->type != SDL_WINDOWEVENT || w->window_ == nullptr || event->window.windowID != SDL_GetWindowID(w->window_))
+    if (event->type != SDL_WINDOWEVENT || w->window_ == nullptr ||
+        event->window.windowID != SDL_GetWindowID(w->window_))
         return 1;
     switch (event->window.event) {
         case SDL_WINDOWEVENT_EXPOSED:
