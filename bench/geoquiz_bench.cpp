@@ -30,6 +30,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sstream>
 #include <memory>
 #include <optional>
@@ -88,6 +89,8 @@ struct Options {
     int frames = 200;
     bool smoke = false;
     bool load_only = false;  // the child that measures peak memory
+    bool present_only = false;  // the child that times SdlWindow::present on the X server of DISPLAY
+    bool program_only = false;  // --program: only the real program and the present
     // With --view PLACE:SCALE only the floor and the two screens' frames at that one view (for profiling).
     std::string view_place;
     std::string view_scale;
@@ -226,18 +229,64 @@ int run_load_only(const Options& o) {
     return 0;
 }
 
-// Peak memory (kB) of a fresh process of this program that only loads the three levels.
-long child_peak_memory_kb(const Options& o) {
+// The child on an X server: the program's own window (its present path as the program chooses
+// it) and SdlWindow::present timed as a whole, change finding included, for frames that are the
+// same as the last one, that differ in a box of 200 x 100 pixels (a button or a highlight), and
+// that differ everywhere (the map moved); each once as the program presents (what changed) and
+// once with every frame whole (GEOQUIZ_PRESENT=whole, as before). Prints "present.<mode>.<frame>
+// <median ms> <p99 ms>" lines.
+int run_present_only(int frames) {
+    const SdlSession session;
+    for (const char* mode : {"changes", "whole"}) {
+        if (std::strcmp(mode, "whole") == 0)
+            setenv("GEOQUIZ_PRESENT", "whole", 1);
+        else
+            unsetenv("GEOQUIZ_PRESENT");
+        SdlWindow window("geoquiz_bench present", kWindowWidth, kWindowHeight);
+        SDL_ShowWindow(window.sdl());
+        for (const char* frame : {"same", "box", "all"}) {
+            std::vector<double> t;
+            for (int i = -10; i < frames; ++i) {
+                SDL_PumpEvents();
+                Surface& s = window.surface();
+                const auto shade = static_cast<std::uint8_t>(i & 1 ? 90 : 160);
+                if (std::strcmp(frame, "all") == 0) {
+                    s.fill(Rgb{shade, 100, 200});
+                } else if (std::strcmp(frame, "box") == 0) {
+                    if (i == -10) s.fill(Rgb{100, 100, 255});
+                    for (int y = 400; y < 500; ++y)
+                        for (int x = 800; x < 1000; ++x) s.row(y)[x] = 0xFF000000u | shade;
+                } else if (i == -10) {
+                    s.fill(Rgb{100, 100, 255});
+                }
+                const auto t0 = Clock::now();
+                window.present();
+                if (i >= 0) t.push_back(ms_between(t0, Clock::now()));
+            }
+            const Stats st = stats_of(t);
+            std::printf("present.%s.%s %.4f %.4f\n", mode, frame, st.median, st.p99);
+        }
+    }
+    return 0;
+}
+
+// Runs this benchmark again as a child with `args` (after `prepare`, in the child) and returns what
+// it printed; `ok` tells whether it exited with 0.
+template <class Prepare>
+std::string run_child(const std::vector<std::string>& args, bool& ok, Prepare&& prepare) {
     int fds[2];
     if (pipe(fds) != 0) throw std::system_error(errno, std::generic_category(), "pipe");
-    const std::string maps = o.maps.string();
     const pid_t pid = fork();
     if (pid < 0) throw std::system_error(errno, std::generic_category(), "fork");
     if (pid == 0) {
         dup2(fds[1], STDOUT_FILENO);
         close(fds[0]);
         close(fds[1]);
-        execl("/proc/self/exe", "geoquiz_bench", "--load-only", "--maps", maps.c_str(), static_cast<char*>(nullptr));
+        prepare();
+        std::vector<char*> argv{const_cast<char*>("geoquiz_bench")};
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv("/proc/self/exe", argv.data());
         _exit(127);
     }
     close(fds[1]);
@@ -247,8 +296,16 @@ long child_peak_memory_kb(const Options& o) {
     close(fds[0]);
     int status = 0;
     waitpid(pid, &status, 0);
+    ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return out;
+}
+
+// Peak memory (kB) of a fresh process of this program that only loads the three levels.
+long child_peak_memory_kb(const Options& o) {
+    bool ok = false;
+    const std::string out = run_child({"--load-only", "--maps", o.maps.string()}, ok, [] {});
     long kb = -1;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || std::sscanf(out.c_str(), "vmhwm_kb %ld", &kb) != 1)
+    if (!ok || std::sscanf(out.c_str(), "vmhwm_kb %ld", &kb) != 1)
         throw std::runtime_error("the loading child process failed");
     return kb;
 }
@@ -342,6 +399,11 @@ public:
             return 1;
         }
         print_header();
+        if (o_.program_only) {
+            measure_program();
+            figures_.print();
+            return 0;
+        }
         if (one_view()) {
             load_levels(o_.maps, high_, medium_, low_);
         } else {
@@ -705,48 +767,71 @@ private:
 
     // ---- the peer reference ----------------------------------------------------------------
 
-    // The base map of the quiz screen at every view, and the same visible features drawn with
+    // The base map of each map screen at every view, and the same visible features drawn with
     // cairo into an image of the same size: sea, land filled and outlined (one pixel), rivers,
-    // lakes, towns. Both walk the same enumerations. Two ratios: of the whole drawing, and of the
-    // features alone (each side less its own sea-only frame: cairo_paint, and our base map of an
-    // empty map). The goal counts the features at views where cairo spends 1 ms or more on them;
-    // below that a view is nearly all sea, and both sides only fill memory.
+    // lakes, towns; for the term editor also the users' areas (a grey fill on an overlay, which is
+    // then painted over the map with the overlay's alpha, and a black outline on the map). Both
+    // walk the same enumerations. Two ratios: of the whole drawing, and of the features alone
+    // (each side less its own sea-only frame: cairo_paint, and our base map of an empty map). The
+    // goal counts the features at views where cairo spends 1 ms or more on them; below that a view
+    // is nearly all sea, and both sides only fill memory.
     void measure_cairo() {
 #if GEOQUIZ_BENCH_CAIRO
+        measure_cairo_screen(false);
+        measure_cairo_screen(true);
+        std::printf("\nPeer reference, both screens: least ratio %.1fx of the whole drawing, %.1fx of the features "
+                    "(views without *)\n",
+                    cairo_worst_ratio_, cairo_features_ratio_);
+        figures_.add("cairo.least_ratio", cairo_worst_ratio_, "x");
+        figures_.add("cairo.least_features_ratio", cairo_features_ratio_, "x");
+#else
+        std::printf("\nPeer reference: skipped (built without cairo)\n");
+#endif
+    }
+
+#if GEOQUIZ_BENCH_CAIRO
+    void measure_cairo_screen(bool editor) {
         ManualInput input;
         OffscreenWindow window(kWindowWidth, kWindowHeight);
-        Viewport view(window, high_, medium_, low_, kQuizHighScale);
+        const double high_scale = editor ? kEditorHighScale : kQuizHighScale;
+        const CustomAreas custom = editor ? CustomAreas::Draw : CustomAreas::Skip;
+        Viewport view(window, high_, medium_, low_, high_scale);
         cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWindowWidth, kWindowHeight);
+        cairo_surface_t* overlay = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWindowWidth, kWindowHeight);
         cairo_t* cr = cairo_create(image);
+        cairo_t* over = cairo_create(overlay);
         cairo_set_line_width(cr, 1.0);
-        const auto colour = [&](Rgb c) { cairo_set_source_rgb(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0); };
-        const auto path = [&](std::span<const Point> pts) {
-            cairo_new_path(cr);
-            cairo_move_to(cr, pts[0].x, pts[0].y);
-            for (std::size_t i = 1; i < pts.size(); ++i) cairo_line_to(cr, pts[i].x, pts[i].y);
+        const auto colour_of = [](cairo_t* c, Rgb rgb) {
+            cairo_set_source_rgb(c, rgb.r / 255.0, rgb.g / 255.0, rgb.b / 255.0);
+        };
+        const auto colour = [&](Rgb c) { colour_of(cr, c); };
+        const auto path = [](cairo_t* c, std::span<const Point> pts) {
+            cairo_new_path(c);
+            cairo_move_to(c, pts[0].x, pts[0].y);
+            for (std::size_t i = 1; i < pts.size(); ++i) cairo_line_to(c, pts[i].x, pts[i].y);
         };
         const auto cairo_frame = [&] {
             colour(kSeaColour);
             cairo_paint(cr);
             get_visible_polygons(view, [&](std::span<const Point> ring, const std::string&) {
                 if (ring.size() < 3) return;
-                path(ring);
+                path(cr, ring);
                 cairo_close_path(cr);
                 colour(kLandColour);
                 cairo_fill(cr);
-                path(ring);
+                path(cr, ring);
                 colour(kBlack);
                 cairo_stroke(cr);
             });
             get_visible_lines(view, [&](std::span<const Point> line, const std::string&) {
                 if (line.size() < 2) return;
-                path(line);
+                path(cr, line);
                 colour(kLineColour);
                 cairo_stroke(cr);
             });
             get_visible_water_bodeys(view, [&](std::span<const Point> ring, const std::string&) {
                 if (ring.size() < 3) return;
-                path(ring);
+                path(cr, ring);
                 cairo_close_path(cr);
                 colour(kLakeColour);
                 cairo_fill(cr);
@@ -758,7 +843,30 @@ private:
                 colour(capital ? kCapitalColour : kBlack);
                 cairo_fill(cr);
             });
+            if (editor) {
+                cairo_set_operator(over, CAIRO_OPERATOR_CLEAR);
+                cairo_paint(over);
+                cairo_set_operator(over, CAIRO_OPERATOR_OVER);
+                colour_of(over, kCustomAreaColour);
+                get_visible_custom_polygons(view, [&](std::span<const Point> ring, const std::string&) {
+                    if (ring.size() < 3) return;
+                    path(over, ring);
+                    cairo_close_path(over);
+                    cairo_fill(over);
+                    path(cr, ring);
+                    colour(kBlack);
+                    cairo_stroke(cr);
+                });
+                cairo_surface_flush(overlay);
+                cairo_set_source_surface(cr, overlay, 0.0, 0.0);
+                cairo_paint_with_alpha(cr, Viewport::OVERLAY_ALPHA / 255.0);
+            }
             cairo_surface_flush(image);
+        };
+        // Ours: the base map, and in the editor the overlay blended onto it.
+        const auto our_frame = [&](Viewport& v) {
+            draw_base_map(v, custom);
+            if (editor) composite_overlay(v);
         };
         const int ours_n = o_.smoke ? 2 : std::max(o_.frames / 4, 10);
         const int cairo_n = o_.smoke ? 1 : 5;
@@ -773,27 +881,34 @@ private:
         };
         // The sea-only frames.
         MapData none_h, none_m, none_l;
-        Viewport empty(window, none_h, none_m, none_l, kQuizHighScale);
-        const double ours_sea = median_of(ours_n * 4, [&] { draw_base_map(empty, CustomAreas::Skip); });
+        Viewport empty(window, none_h, none_m, none_l, high_scale);
+        const double ours_sea = median_of(ours_n * 4, [&] { our_frame(empty); });
         const double cairo_sea = median_of(cairo_n * 4, [&] {
             colour(kSeaColour);
             cairo_paint(cr);
             cairo_surface_flush(image);
         });
-        std::printf("\nPeer reference: the quiz screen's base map against cairo %s drawing the same visible features\n"
+        const char* screen = editor ? "editor" : "quiz";
+        std::printf("\nPeer reference: the %s against cairo %s drawing the same visible features\n"
                     "(ms, median: ours, cairo, cairo / ours; then the features alone, less the sea-only frame:\n"
                     "ours %.3f ms, cairo %.3f ms; * marks views where cairo spends under 1 ms on the features)\n",
+                    editor ? "term editor's base map with the users' areas and the overlay blended"
+                           : "quiz screen's base map",
                     cairo_version_string(), ours_sea, cairo_sea);
-        figures_.add("cairo.sea_only.ours", ours_sea, "ms");
-        figures_.add("cairo.sea_only.cairo", cairo_sea, "ms");
+        // The quiz screen's figures keep the names they had before the editor was measured too.
+        const std::string prefix = editor ? "cairo.editor." : "cairo.";
+        figures_.add(prefix + "sea_only.ours", ours_sea, "ms");
+        figures_.add(prefix + "sea_only.cairo", cairo_sea, "ms");
         std::printf("  scale");
         for (std::size_t p : places_) std::printf(" | %-33s", kPlaces[p].name);
         std::printf("\n");
+        double least = 0.0;
+        double least_features = 0.0;
         for (double scale : scales_) {
             std::printf("  %6.2f", scale);
             for (std::size_t p : places_) {
                 set_view(view, scale, kPlaces[p]);
-                const double a = median_of(ours_n, [&] { draw_base_map(view, CustomAreas::Skip); });
+                const double a = median_of(ours_n, [&] { our_frame(view); });
                 const double b = median_of(cairo_n, cairo_frame);
                 const double ratio = b / a;
                 const double ours_features = std::max(a - ours_sea, 0.01);
@@ -801,28 +916,30 @@ private:
                 const double features_ratio = cairo_features / ours_features;
                 const bool counted = cairo_features >= 1.0;
                 std::printf(" | %5.2f %6.2f %5.1fx %6.1fx%s", a, b, ratio, features_ratio, counted ? " " : "*");
-                const std::string base =
-                    std::string("cairo.") + kPlaces[p].name + "." + scale_label(scale) + ".";
+                const std::string base = prefix + kPlaces[p].name + "." + scale_label(scale) + ".";
                 figures_.add(base + "ours", a, "ms");
                 figures_.add(base + "cairo", b, "ms");
                 figures_.add(base + "ratio", ratio, "x");
                 figures_.add(base + "features_ratio", features_ratio, "x");
-                if (cairo_worst_ratio_ == 0.0 || ratio < cairo_worst_ratio_) cairo_worst_ratio_ = ratio;
-                if (counted && (cairo_features_ratio_ == 0.0 || features_ratio < cairo_features_ratio_))
-                    cairo_features_ratio_ = features_ratio;
+                if (least == 0.0 || ratio < least) least = ratio;
+                if (counted && (least_features == 0.0 || features_ratio < least_features))
+                    least_features = features_ratio;
             }
             std::printf("\n");
         }
-        std::printf("  least ratio %.1fx of the whole drawing, %.1fx of the features (views without *)\n",
-                    cairo_worst_ratio_, cairo_features_ratio_);
-        figures_.add("cairo.least_ratio", cairo_worst_ratio_, "x");
-        figures_.add("cairo.least_features_ratio", cairo_features_ratio_, "x");
+        std::printf("  least ratio %.1fx of the whole drawing, %.1fx of the features (views without *)\n", least,
+                    least_features);
+        figures_.add(std::string("cairo.") + screen + ".least_ratio", least, "x");
+        figures_.add(std::string("cairo.") + screen + ".least_features_ratio", least_features, "x");
+        if (cairo_worst_ratio_ == 0.0 || least < cairo_worst_ratio_) cairo_worst_ratio_ = least;
+        if (least_features > 0.0 && (cairo_features_ratio_ == 0.0 || least_features < cairo_features_ratio_))
+            cairo_features_ratio_ = least_features;
+        cairo_destroy(over);
         cairo_destroy(cr);
+        cairo_surface_destroy(overlay);
         cairo_surface_destroy(image);
-#else
-        std::printf("\nPeer reference: skipped (built without cairo)\n");
-#endif
     }
+#endif
 
     // ---- the real program ------------------------------------------------------------------
 
@@ -830,6 +947,7 @@ private:
         std::int64_t end_ns;
         std::int64_t duration_ns;
         int sea;
+        long long pixels;  // sent to the X server
     };
 
     static std::int64_t monotonic_ns() {
@@ -844,7 +962,8 @@ private:
         long long e = 0;
         long long d = 0;
         int sea = 0;
-        while (in >> e >> d >> sea) lines.push_back({e, d, sea});
+        long long pixels = 0;
+        while (in >> e >> d >> sea >> pixels) lines.push_back({e, d, sea, pixels});
         return lines;
     }
 
@@ -909,53 +1028,64 @@ private:
         waitpid(pid, nullptr, 0);
     }
 
+    // Starts a child that writes one line to the descriptor it is given once it is ready, and
+    // waits for that line (at most `seconds`). Returns the child, or -1 (the child ended) when no
+    // whole line came; `run` execs the child's program with its standard output on /dev/null.
+    template <class Run>
+    static pid_t start_reporting(double seconds, std::string& line, Run&& run) {
+        int fds[2];
+        if (pipe(fds) != 0) return -1;
+        const pid_t child = fork();
+        if (child == 0) {
+            close(fds[0]);
+            const int null = open("/dev/null", O_WRONLY);
+            dup2(null, STDOUT_FILENO);
+            dup2(null, STDERR_FILENO);
+            run(std::to_string(fds[1]));
+            _exit(127);
+        }
+        close(fds[1]);
+        if (child < 0) {
+            close(fds[0]);
+            return -1;
+        }
+        std::string text;
+        const auto until = Clock::now() + std::chrono::duration<double>(seconds);
+        fcntl(fds[0], F_SETFL, O_NONBLOCK);
+        while (Clock::now() < until && text.find('\n') == std::string::npos) {
+            char buf[256];
+            const ssize_t got = read(fds[0], buf, sizeof buf);
+            if (got > 0) {
+                text.append(buf, static_cast<std::size_t>(got));
+            } else if (got == 0 || waitpid(child, nullptr, WNOHANG) == child) {
+                break;
+            } else {
+                usleep(5000);
+            }
+        }
+        close(fds[0]);
+        const std::size_t nl = text.find('\n');
+        if (nl == std::string::npos || nl == 0) {
+            kill(child, SIGKILL);
+            waitpid(child, nullptr, 0);
+            return -1;
+        }
+        line = text.substr(0, nl);
+        return child;
+    }
+
     // A private X server for the program's window, on a display that Xvfb chooses itself (so that
     // servers started at the same time by tests never share one).
     struct XServer {
         pid_t pid = -1;
         int display = -1;
         XServer() {
-            int fds[2];
-            if (pipe(fds) != 0) return;
-            const pid_t child = fork();
-            if (child == 0) {
-                close(fds[0]);
-                const int null = open("/dev/null", O_WRONLY);
-                dup2(null, STDOUT_FILENO);
-                dup2(null, STDERR_FILENO);
-                const std::string fd = std::to_string(fds[1]);
+            std::string number;
+            pid = start_reporting(15.0, number, [](const std::string& fd) {
                 execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1920x1080x24", "-nolisten", "tcp",
                        static_cast<char*>(nullptr));
-                _exit(127);
-            }
-            close(fds[1]);
-            if (child < 0) {
-                close(fds[0]);
-                return;
-            }
-            // Xvfb writes the display number once it accepts connections.
-            std::string number;
-            const auto until = Clock::now() + std::chrono::seconds(15);
-            fcntl(fds[0], F_SETFL, O_NONBLOCK);
-            while (Clock::now() < until && number.find('\n') == std::string::npos) {
-                char buf[16];
-                const ssize_t got = read(fds[0], buf, sizeof buf);
-                if (got > 0) {
-                    number.append(buf, static_cast<std::size_t>(got));
-                } else if (got == 0 || waitpid(child, nullptr, WNOHANG) == child) {
-                    break;
-                } else {
-                    usleep(5000);
-                }
-            }
-            close(fds[0]);
-            if (number.find('\n') == std::string::npos) {
-                kill(child, SIGKILL);
-                waitpid(child, nullptr, 0);
-                return;
-            }
-            pid = child;
-            display = std::atoi(number.c_str());
+            });
+            if (pid > 0) display = std::atoi(number.c_str());
         }
         ~XServer() {
             if (pid > 0) stop_process(pid);
@@ -963,8 +1093,35 @@ private:
         [[nodiscard]] std::string name() const { return ":" + std::to_string(display); }
     };
 
+    // A private D-Bus session bus, as a user's desktop runs one (without it, SDL's start on X11
+    // has libdbus try to start one for the display).
+    struct SessionBus {
+        pid_t pid = -1;
+        std::string address;
+        SessionBus() {
+            pid = start_reporting(10.0, address, [](const std::string& fd) {
+                execlp("dbus-daemon", "dbus-daemon", "--session", "--nofork", "--nopidfile",
+                       ("--print-address=" + fd).c_str(), static_cast<char*>(nullptr));
+            });
+            if (pid <= 0) address.clear();
+        }
+        ~SessionBus() {
+            if (pid > 0) stop_process(pid);
+        }
+    };
+
+    // How the program is started for a row of the table.
+    struct Launch {
+        const char* key;    // figure names: program.<key>.*
+        const char* label;
+        bool bus;           // with the session bus
+        bool whole;         // GEOQUIZ_PRESENT=whole: every frame sent whole, as before
+        bool force_gl;      // SDL_FRAMEBUFFER_ACCELERATION=1
+    };
+
     // The program started in `cwd` (which holds `maps`) on the X server, its presents going to `probe`.
-    static pid_t launch_program(const XServer& x, const fs::path& cwd, const fs::path& probe, bool force_gl) {
+    static pid_t launch_program(const XServer& x, const SessionBus& bus, const fs::path& cwd, const fs::path& probe,
+                                const Launch& how) {
         const pid_t pid = fork();
         if (pid == 0) {
             if (chdir(cwd.c_str()) != 0) _exit(126);
@@ -979,10 +1136,18 @@ private:
             const char* asan = std::getenv("ASAN_OPTIONS");
             setenv("ASAN_OPTIONS", (std::string(asan != nullptr ? asan : "") + ":verify_asan_link_order=0").c_str(), 1);
             setenv("GEOQUIZ_PROBE_OUT", probe.c_str(), 1);
-            if (force_gl)
+            if (how.force_gl)
                 setenv("SDL_FRAMEBUFFER_ACCELERATION", "1", 1);
             else
                 unsetenv("SDL_FRAMEBUFFER_ACCELERATION");
+            if (how.whole)
+                setenv("GEOQUIZ_PRESENT", "whole", 1);
+            else
+                unsetenv("GEOQUIZ_PRESENT");
+            if (how.bus && !bus.address.empty())
+                setenv("DBUS_SESSION_BUS_ADDRESS", bus.address.c_str(), 1);
+            else
+                unsetenv("DBUS_SESSION_BUS_ADDRESS");
             execl(GEOQUIZ_PROGRAM_PATH, "geoquiz", static_cast<char*>(nullptr));
             _exit(127);
         }
@@ -992,8 +1157,12 @@ private:
     struct ProgramFigures {
         bool ok = false;
         double launch_ms = 0.0;
-        double present_menu_ms = 0.0;
+        double present_menu_ms = 0.0;  // median of the presents sent while left alone
         double present_quiz_ms = 0.0;
+        double sent_menu = 0.0;        // presents sent per second while left alone
+        double sent_quiz = 0.0;
+        double x_menu = 0.0;           // the X server's processor share meanwhile
+        double x_quiz = 0.0;
         double idle_menu = 0.0;
         double idle_quiz = 0.0;
         double rss_menu = 0.0;
@@ -1009,18 +1178,30 @@ private:
         return stats_of(v).median;
     }
 
-    // Idle processor share (percent of one core) and presents over `seconds` of a screen left alone.
-    static void idle_window(pid_t pid, const fs::path& probe, double seconds, double& cpu, double& present) {
+    // Idle processor share (percent of one core) and presents over `seconds` of a screen left
+    // alone: the median of those sent, and how many were sent per second.
+    // The X server's share over the same time goes to `x_cpu` (it copies what the program sends).
+    static void idle_window(pid_t pid, pid_t x_pid, const fs::path& probe, double seconds, double& cpu, double& x_cpu,
+                            double& present, double& sent) {
         const double c0 = cpu_seconds(pid);
+        const double x0 = cpu_seconds(x_pid);
         const std::int64_t t0 = monotonic_ns();
         usleep(static_cast<useconds_t>(seconds * 1e6));
         const double c1 = cpu_seconds(pid);
+        const double x1 = cpu_seconds(x_pid);
         const std::int64_t t1 = monotonic_ns();
-        cpu = 100.0 * (c1 - c0) / (static_cast<double>(t1 - t0) / 1e9);
-        present = present_median(read_probe(probe), t0, t1);
+        const double span_s = static_cast<double>(t1 - t0) / 1e9;
+        cpu = 100.0 * (c1 - c0) / span_s;
+        x_cpu = 100.0 * (x1 - x0) / span_s;
+        const std::vector<ProbeLine> lines = read_probe(probe);
+        present = present_median(lines, t0, t1);
+        sent = static_cast<double>(std::count_if(lines.begin(), lines.end(), [&](const ProbeLine& l) {
+                   return l.end_ns >= t0 && l.end_ns <= t1;
+               })) /
+               span_s;
     }
 
-    ProgramFigures run_program(const XServer& x, const fs::path& cwd, bool force_gl) {
+    ProgramFigures run_program(const XServer& x, const SessionBus& bus, const fs::path& cwd, const Launch& how) {
         ProgramFigures f;
         const int launches = o_.smoke ? 1 : 5;
         const double idle_s = o_.smoke ? 1.0 : 3.0;
@@ -1029,7 +1210,7 @@ private:
             const fs::path probe = cwd / ("probe-" + std::to_string(i) + ".txt");
             fs::remove(probe);
             const std::int64_t start = monotonic_ns();
-            const pid_t pid = launch_program(x, cwd, probe, force_gl);
+            const pid_t pid = launch_program(x, bus, cwd, probe, how);
             const std::optional<ProbeLine> first = wait_probe(probe, 20.0, pid, [](const ProbeLine&) { return true; });
             if (!first) {
                 stop_process(pid);
@@ -1042,7 +1223,7 @@ private:
             }
             // The last one stays: the menu left alone, then a quiz.
             usleep(1'000'000);
-            idle_window(pid, probe, idle_s, f.idle_menu, f.present_menu_ms);
+            idle_window(pid, x.pid, probe, idle_s, f.idle_menu, f.x_menu, f.present_menu_ms, f.sent_menu);
             f.rss_menu = static_cast<double>(proc_field_kb(pid, "VmRSS")) / 1024.0;
             const std::string click = "DISPLAY=" + x.name() + " xdotool mousemove --sync --window \"$(DISPLAY=" +
                                       x.name() + " xdotool search --pid " + std::to_string(pid) +
@@ -1053,7 +1234,7 @@ private:
                                      return l.end_ns > clicked && l.sea > 0;
                                  }).has_value();
             usleep(1'000'000);
-            idle_window(pid, probe, idle_s, f.idle_quiz, f.present_quiz_ms);
+            idle_window(pid, x.pid, probe, idle_s, f.idle_quiz, f.x_quiz, f.present_quiz_ms, f.sent_quiz);
             f.rss_quiz = static_cast<double>(proc_field_kb(pid, "VmRSS")) / 1024.0;
             stop_process(pid);
         }
@@ -1061,6 +1242,8 @@ private:
         f.ok = true;
         return f;
     }
+
+    static std::string base_of(const Launch& how) { return std::string("program.") + how.key + "."; }
 
     void measure_program() {
         std::printf("\nThe program itself (%s on the maps, its own window on a private Xvfb, warm cache)\n",
@@ -1076,30 +1259,88 @@ private:
             std::printf("  skipped: Xvfb did not start\n");
             return;
         }
-        std::printf("  path              | launch to first menu frame | present, menu / quiz | idle CPU, menu / quiz "
-                    "| resident, menu / quiz\n");
-        for (const bool gl : {false, true}) {
-            const ProgramFigures f = run_program(x, scratch.path(), gl);
-            const char* key = gl ? "gl" : "chosen";
+        SessionBus bus;
+        if (bus.address.empty()) std::printf("  (no session bus could be started: every row runs without one)\n");
+        std::printf("  started as            | launch to first menu | presents sent, menu / quiz        | idle CPU, menu / "
+                    "quiz (X server) | resident, menu / quiz\n");
+        const Launch launches[] = {
+            {"chosen", "chosen, session bus", true, false, false},
+            {"no_bus", "chosen, no bus", false, false, false},
+            {"whole", "every frame whole", true, true, false},
+            {"gl", "GL (forced)", true, false, true},
+        };
+        for (const Launch& how : launches) {
+            const ProgramFigures f = run_program(x, bus, scratch.path(), how);
             if (!f.ok) {
-                std::printf("  %-17s | no frame drawn\n", key);
+                std::printf("  %-21s | no frame drawn\n", how.label);
                 continue;
             }
-            std::printf("  %-17s | %8.1f ms                | %5.2f / %5.2f ms      | %5.1f / %5.1f %%       | %5.1f / "
-                        "%5.1f MB%s\n",
-                        gl ? "GL (forced)" : "chosen (no GL)", f.launch_ms, f.present_menu_ms, f.present_quiz_ms,
-                        f.idle_menu, f.idle_quiz, f.rss_menu, f.rss_quiz, f.quiz_reached ? "" : "  (quiz not reached)");
-            const std::string base = std::string("program.") + key + ".";
+            std::printf("  %-21s | %8.1f ms          | %4.0f/s %5.2f ms / %4.0f/s %5.2f ms | %5.1f (%4.1f) / %5.1f (%4.1f) %% "
+                        "     | %5.1f / %5.1f MB%s\n",
+                        how.label, f.launch_ms, f.sent_menu, f.present_menu_ms, f.sent_quiz, f.present_quiz_ms,
+                        f.idle_menu, f.x_menu, f.idle_quiz, f.x_quiz, f.rss_menu, f.rss_quiz,
+                        f.quiz_reached ? "" : "  (quiz not reached)");
+            figures_.add(base_of(how) + "x_cpu_menu", f.x_menu, "%");
+            figures_.add(base_of(how) + "x_cpu_quiz", f.x_quiz, "%");
+            const std::string base = std::string("program.") + how.key + ".";
             figures_.add(base + "launch", f.launch_ms, "ms");
             figures_.add(base + "present_menu", f.present_menu_ms, "ms");
             figures_.add(base + "present_quiz", f.present_quiz_ms, "ms");
+            figures_.add(base + "sent_menu", f.sent_menu, "/s");
+            figures_.add(base + "sent_quiz", f.sent_quiz, "/s");
             figures_.add(base + "idle_cpu_menu", f.idle_menu, "%");
             figures_.add(base + "idle_cpu_quiz", f.idle_quiz, "%");
             figures_.add(base + "rss_menu", f.rss_menu, "MB");
             figures_.add(base + "rss_quiz", f.rss_quiz, "MB");
-            if (!gl) program_ = f;
+            if (std::strcmp(how.key, "chosen") == 0) program_ = f;
+            if (std::strcmp(how.key, "no_bus") == 0) launch_no_bus_ms_ = f.launch_ms;
         }
-        std::printf("  (GL forced: SDL_FRAMEBUFFER_ACCELERATION=1, the texture path SDL took by default before)\n");
+        std::printf("  (presents: how many the program sent per second while left alone, and their median as the\n"
+                    "   probe sees them; every frame whole: GEOQUIZ_PRESENT=whole, the present before; GL forced:\n"
+                    "   SDL_FRAMEBUFFER_ACCELERATION=1, the texture path SDL took by default before that)\n");
+        measure_present(x);
+    }
+
+    // SdlWindow::present as a whole, timed in a child on the same X server (see run_present_only).
+    void measure_present(const XServer& x) {
+        const std::string frames = std::to_string(o_.smoke ? 20 : 300);
+        bool ok = false;
+        const std::string display = x.name();
+        const std::string out = run_child({"--present-only", "--frames", frames}, ok, [&] {
+            setenv("DISPLAY", display.c_str(), 1);
+            setenv("SDL_VIDEODRIVER", "x11", 1);
+            unsetenv("SDL_FRAMEBUFFER_ACCELERATION");
+        });
+        std::printf("\nPresent of the window (SdlWindow::present as a whole, finding what changed included; %s "
+                    "frames each, %d x %d, the same X server)\n",
+                    frames.c_str(), kWindowWidth, kWindowHeight);
+        std::printf("  frame                                  | what changed (the program) | every frame whole (before)\n");
+        std::istringstream lines(out);
+        std::map<std::string, Stats> got;
+        for (std::string line; std::getline(lines, line);) {
+            char name[64];
+            double median = 0.0;
+            double p99 = 0.0;
+            if (std::sscanf(line.c_str(), "present.%63s %lf %lf", name, &median, &p99) == 3) got[name] = {median, p99};
+        }
+        const std::pair<const char*, const char*> frames_of[] = {
+            {"same", "the same as the last (a screen left alone)"},
+            {"box", "a box of 200 x 100 changed"},
+            {"all", "changed everywhere (the map moved)"},
+        };
+        for (const auto& [key, label] : frames_of) {
+            const Stats a = got[std::string("changes.") + key];
+            const Stats b = got[std::string("whole.") + key];
+            std::printf("  %-38s | %6.3f ms, p99 %6.3f      | %6.3f ms, p99 %6.3f\n", label, a.median, a.p99, b.median,
+                        b.p99);
+            figures_.add(std::string("present.") + key + ".median", a.median, "ms");
+            figures_.add(std::string("present.") + key + ".p99", a.p99, "ms");
+            figures_.add(std::string("present.whole.") + key + ".median", b.median, "ms");
+        }
+        present_same_ms_ = got["changes.same"].median;
+        present_box_ms_ = got["changes.box"].median;
+        present_all_ms_ = got["changes.all"].median;
+        if (!ok) std::printf("  (the child failed)\n");
     }
 
     void print_goals() const {
@@ -1128,12 +1369,15 @@ private:
             row(">= 15x faster than cairo (features, every view)", cairo_features_ratio_ >= kGoalCairoRatio, buf);
         }
         if (program_.ok) {
-            std::snprintf(buf, sizeof buf, "%.2f / %.2f ms", program_.present_menu_ms, program_.present_quiz_ms);
-            row("present <= 0.6 ms (menu / quiz)",
-                std::max(program_.present_menu_ms, program_.present_quiz_ms) <= kGoalPresentMs, buf);
+            std::snprintf(buf, sizeof buf, "%.3f ms a frame (a box changed: %.3f ms)", present_same_ms_,
+                          present_box_ms_);
+            row("present <= 0.6 ms (a screen left alone)", present_same_ms_ <= kGoalPresentMs, buf);
+            std::snprintf(buf, sizeof buf, "%.3f ms", present_all_ms_);
+            row("present <= 0.6 ms (a frame changed everywhere)", present_all_ms_ <= kGoalPresentMs, buf);
             std::snprintf(buf, sizeof buf, "%.1f %%", program_.idle_menu);
             row("idle menu <= 10 % of a core", program_.idle_menu <= kGoalIdleCpuPercent, buf);
-            std::snprintf(buf, sizeof buf, "%.1f ms", program_.launch_ms);
+            std::snprintf(buf, sizeof buf, "%.1f ms (without a session bus: %.1f ms)", program_.launch_ms,
+                          launch_no_bus_ms_);
             row("launch to the first menu frame <= 120 ms", program_.launch_ms <= kGoalLaunchMs, buf);
             std::snprintf(buf, sizeof buf, "%.1f MB", program_.rss_quiz);
             row("resident memory in a quiz <= 120 MB", program_.quiz_reached && program_.rss_quiz <= kGoalQuizRssMB, buf);
@@ -1165,6 +1409,10 @@ private:
     double cairo_worst_ratio_ = 0.0;
     double cairo_features_ratio_ = 0.0;
     ProgramFigures program_;
+    double launch_no_bus_ms_ = 0.0;
+    double present_same_ms_ = 0.0;
+    double present_box_ms_ = 0.0;
+    double present_all_ms_ = 0.0;
 };
 
 void usage(std::FILE* out) {
@@ -1174,7 +1422,8 @@ void usage(std::FILE* out) {
                  "  --frames N   frames per view (default 200)\n"
                  "  --smoke      a quick run: few frames, two views per scale\n"
                  "  --view PLACE:SCALE  only the floor and the frames at one view, e.g. europe:13.72 (profiling)\n"
-                 "  --dump DIR   the window after each view's frames as DIR/<screen>_<place>_<scale>.bmp\n");
+                 "  --dump DIR   the window after each view's frames as DIR/<screen>_<place>_<scale>.bmp\n"
+                 "  --program    only the real program (launch, presents, idle processor, memory) and the present\n");
 }
 
 }  // namespace
@@ -1210,6 +1459,10 @@ int main(int argc, char** argv) {
             o.dump = argv[++i];
         } else if (arg == "--load-only") {
             o.load_only = true;
+        } else if (arg == "--program") {
+            o.program_only = true;
+        } else if (arg == "--present-only") {
+            o.present_only = true;
         } else if (arg == "-h" || arg == "--help") {
             usage(stdout);
             return 0;
@@ -1223,6 +1476,7 @@ int main(int argc, char** argv) {
 
     try {
         if (o.load_only) return run_load_only(o);
+        if (o.present_only) return run_present_only(o.frames);
 
         setenv("SDL_VIDEODRIVER", "dummy", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);

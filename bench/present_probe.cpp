@@ -1,6 +1,7 @@
 // Loaded into the real program by geoquiz_bench (LD_PRELOAD) to see its frames from outside:
-// every SDL_UpdateWindowSurface is timed and written to the file named by GEOQUIZ_PROBE_OUT as
-// "<end, ns of CLOCK_MONOTONIC> <duration, ns> <share of sea-coloured samples, per mille>".
+// every SDL_UpdateWindowSurface and SDL_UpdateWindowSurfaceRects is timed and written to the file
+// named by GEOQUIZ_PROBE_OUT as "<end, ns of CLOCK_MONOTONIC> <duration, ns> <share of
+// sea-coloured samples, per mille> <pixels sent>".
 // Not part of the program.
 
 #include <SDL.h>
@@ -40,24 +41,45 @@ int sea_per_mille(SDL_Window* window) {
     return sea * 1000 / 256;
 }
 
+void log_present(std::int64_t t0, std::int64_t t1, int sea, long long pixels) {
+    static int fd = [] {
+        const char* path = std::getenv("GEOQUIZ_PROBE_OUT");
+        return path == nullptr ? -1 : open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    }();
+    if (fd < 0) return;
+    char line[128];
+    const int n = std::snprintf(line, sizeof line, "%lld %lld %d %lld\n", static_cast<long long>(t1),
+                                static_cast<long long>(t1 - t0), sea, pixels);
+    if (n > 0) (void)!write(fd, line, static_cast<std::size_t>(n));
+}
+
+long long window_pixels(SDL_Window* window) {
+    SDL_Surface* s = SDL_GetWindowSurface(window);
+    return s == nullptr ? 0 : static_cast<long long>(s->w) * s->h;
+}
+
 }  // namespace
 
 extern "C" int SDL_UpdateWindowSurface(SDL_Window* window) {
     using Fn = int (*)(SDL_Window*);
     static Fn real = reinterpret_cast<Fn>(dlsym(RTLD_NEXT, "SDL_UpdateWindowSurface"));
-    static int fd = [] {
-        const char* path = std::getenv("GEOQUIZ_PROBE_OUT");
-        return path == nullptr ? -1 : open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-    }();
     const int sea = sea_per_mille(window);
     const std::int64_t t0 = now_ns();
     const int result = real(window);
     const std::int64_t t1 = now_ns();
-    if (fd >= 0) {
-        char line[96];
-        const int n = std::snprintf(line, sizeof line, "%lld %lld %d\n", static_cast<long long>(t1),
-                                    static_cast<long long>(t1 - t0), sea);
-        if (n > 0) (void)!write(fd, line, static_cast<std::size_t>(n));
-    }
+    log_present(t0, t1, sea, window_pixels(window));
+    return result;
+}
+
+extern "C" int SDL_UpdateWindowSurfaceRects(SDL_Window* window, const SDL_Rect* rects, int numrects) {
+    using Fn = int (*)(SDL_Window*, const SDL_Rect*, int);
+    static Fn real = reinterpret_cast<Fn>(dlsym(RTLD_NEXT, "SDL_UpdateWindowSurfaceRects"));
+    const int sea = sea_per_mille(window);
+    const std::int64_t t0 = now_ns();
+    const int result = real(window, rects, numrects);
+    const std::int64_t t1 = now_ns();
+    long long pixels = 0;
+    for (int i = 0; i < numrects; ++i) pixels += static_cast<long long>(rects[i].w) * rects[i].h;
+    log_present(t0, t1, sea, pixels);
     return result;
 }

@@ -2,7 +2,8 @@
 # Installs the Debian packages that building, running and testing need, when any is missing.
 # Usage: scripts/deps.sh [run|package|test|bench]   (package adds what building the .deb needs; test
 # adds that, what the window and fuzz tests need and the checkers of the package; bench what
-# scripts/bench.sh needs: cairo for the peer reference, Xvfb and xdotool for the program)
+# scripts/bench.sh needs: cairo for the peer reference, Xvfb, xdotool and a D-Bus daemon for the
+# program)
 set -euo pipefail
 
 want=(cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev libagg-dev libsimdjson-dev libicu-dev
@@ -15,7 +16,7 @@ if [ "${1:-run}" = test ]; then
   want+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool imagemagick libx11-dev libpng-dev
          clang libclang-rt-14-dev libcairo2-dev)
 elif [ "${1:-run}" = bench ]; then
-  want+=(libcairo2-dev xvfb xdotool)
+  want+=(libcairo2-dev xvfb xdotool dbus-daemon)
 fi
 command -v npm >/dev/null 2>&1 || want+=(npm)
 

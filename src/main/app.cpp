@@ -71,6 +71,7 @@ bool App::frame(const std::vector<Event>& events) {
             menu_->active = false;
             hand_over();
         } else if (choice == MenuChoice::Quiz) {
+            if (map_wait_) map_wait_();
             quiz_ = std::make_unique<QuizLoopManager>(env_, map_data_h_, map_data_m_, map_data_s_,
                                                       std::move(items).value_or(TermLists{}), rng_, menu_->chosen_set);
             menu_->active = false;
@@ -87,6 +88,7 @@ bool App::frame(const std::vector<Event>& events) {
         auto [stay, open_term_editor] = creator_->update();
         if (!stay) {
             creator_->active = false;
+            if (open_term_editor && map_wait_) map_wait_();
             if (open_term_editor)
                 term_ = std::make_unique<Term_Creator_Manager>(env_, map_data_h_, map_data_m_, map_data_s_,
                                                                TermLists{}, rng_);

@@ -4,8 +4,10 @@
 // read the input through HandOverInput: a press that began on one screen does not act on the
 // next.
 
+#include <functional>
 #include <memory>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "loop_managers/creator_loop_manager.hpp"
@@ -28,6 +30,9 @@ public:
     // Runs one frame on the events that arrived since the last one. Returns false once the
     // program is to end (after this frame).
     bool frame(const std::vector<Event>& events);
+    // Called before a screen that shows the map is made (the quiz, the term editor): the maps may
+    // still be loading when the menu first shows.
+    void set_map_wait(std::function<void()> wait) { map_wait_ = std::move(wait); }
 
     [[nodiscard]] bool running() const { return running_; }
     // The wheel amount that the menu gets in this frame.
@@ -56,4 +61,5 @@ private:
     std::unique_ptr<Term_Creator_Manager> term_;
     bool running_ = true;
     int wheel_amount_ = 0;
+    std::function<void()> map_wait_;
 };

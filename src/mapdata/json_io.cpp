@@ -1,20 +1,25 @@
 #include "mapdata/json_io.hpp"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <unicode/utf8.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <random>
 #include <system_error>
+#include <thread>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "mapdata/json_detail.hpp"
 
@@ -592,6 +597,63 @@ namespace {
 
 std::string megabytes(std::uintmax_t bytes) { return std::to_string((bytes + (1u << 20) - 1) >> 20) + " MB"; }
 
+// Asks for huge pages under a large buffer before it is first written, where the system gives
+// them on request: a map file of 37 MB then costs about 18 page faults instead of 9000, each of
+// which the kernel counts, charges and zeroes on its own (about 40 ms of the largest file's 65).
+// Only the whole 2 MB pages within the buffer are concerned; elsewhere nothing changes.
+void advise_huge_pages(char* data, std::size_t bytes) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    constexpr std::uintptr_t kHuge = std::uintptr_t{2} << 20;
+    if (bytes < 2 * kHuge) return;
+    const auto start = reinterpret_cast<std::uintptr_t>(data);
+    const std::uintptr_t begin = (start + kHuge - 1) & ~(kHuge - 1);
+    const std::uintptr_t end = (start + bytes) & ~(kHuge - 1);
+    if (end > begin) (void)::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    (void)data;
+    (void)bytes;
+#endif
+}
+
+// Files from this size are read in pieces on several threads.
+constexpr std::size_t kPieceBytes = std::size_t{8} << 20;
+constexpr std::size_t kMaxPieces = 4;
+
+// Reads [offset, offset + bytes) of a regular file into `out`; false when it comes short or fails.
+bool read_range(int fd, char* out, std::size_t bytes, std::size_t offset) {
+    while (bytes > 0) {
+        const ssize_t got = ::pread(fd, out, bytes, static_cast<off_t>(offset));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        out += got;
+        bytes -= static_cast<std::size_t>(got);
+        offset += static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
+// The first `bytes` of the file in pieces of at least kPieceBytes, the last piece on the calling
+// thread. False when the file is too small for pieces, or any piece came short or failed.
+bool read_in_pieces(int fd, char* out, std::size_t bytes) {
+    const std::size_t pieces = std::min(kMaxPieces, bytes / kPieceBytes);
+    if (pieces < 2) return false;
+    std::array<bool, kMaxPieces> whole{};
+    std::vector<std::thread> threads;
+    const auto piece = [&](std::size_t i) {
+        const std::size_t from = bytes * i / pieces;
+        const std::size_t to = bytes * (i + 1) / pieces;
+        whole[i] = read_range(fd, out + from, to - from, from);
+    };
+    try {
+        for (std::size_t i = 0; i + 1 < pieces; ++i) threads.emplace_back(piece, i);
+    } catch (const std::system_error&) {
+        // No thread to be had: the pieces not started are read here.
+    }
+    for (std::size_t i = threads.size(); i < pieces; ++i) piece(i);
+    for (std::thread& t : threads) t.join();
+    return std::all_of(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(pieces), [](bool b) { return b; });
+}
+
 std::string read_regular_file(const fs::path& path, std::uintmax_t limit) {
     // Without O_NONBLOCK, opening a FIFO would wait for a writer for ever.
     FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
@@ -612,13 +674,18 @@ std::string read_regular_file(const fs::path& path, std::uintmax_t limit) {
     std::string text;
     // The spare capacity lets the JSON parser work on the text in place.
     text.reserve(static_cast<std::size_t>(announced) + simdjson::SIMDJSON_PADDING);
+    advise_huge_pages(text.data(), text.capacity());
     text.resize(static_cast<std::size_t>(announced));
-    std::size_t length = 0;
+    // A large file is read in pieces at once, one thread each: the kernel's copy out of the page
+    // cache runs at a gigabyte and a half per second a thread here, and the largest map file is
+    // what the start waits for. A piece that comes short (the file shrank meanwhile) has the
+    // whole file read again from the start below, one piece after another.
+    std::size_t length = read_in_pieces(fd.get(), text.data(), text.size()) ? text.size() : 0;
     for (;;) {
         if (length == text.size()) {
             // Full as announced: either at the end, or the file grew meanwhile.
             char probe[4096];
-            const ssize_t got = ::read(fd.get(), probe, sizeof probe);
+            const ssize_t got = ::pread(fd.get(), probe, sizeof probe, static_cast<off_t>(length));
             if (got < 0 && errno == EINTR) continue;
             if (got < 0) throw DataError::unreadable(path, errno);
             if (got == 0) break;
@@ -629,7 +696,8 @@ std::string read_regular_file(const fs::path& path, std::uintmax_t limit) {
             text.resize(std::min<std::size_t>(limit + 1, length + std::max<std::size_t>(65536, length / 2)));
             continue;
         }
-        const ssize_t got = ::read(fd.get(), text.data() + length, text.size() - length);
+        const ssize_t got =
+            ::pread(fd.get(), text.data() + length, text.size() - length, static_cast<off_t>(length));
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) throw DataError::unreadable(path, errno);
         if (got == 0) break;

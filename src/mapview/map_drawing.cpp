@@ -1,6 +1,8 @@
 #include "mapview/map_drawing.hpp"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <vector>
 
 #include "mapview/visible_features.hpp"
@@ -20,6 +22,8 @@ constexpr int kBandsPerThread = 3;
 constexpr double kBandMargin = 2.0;
 // Edges per chunk: a band walks only the chunks of a part whose rows come near its own.
 constexpr std::size_t kChunkEdges = 32;
+// Overlay pixels from which the overlay is blended onto the map surface on the pool.
+constexpr long long kMinPooledBlend = 256 * 1024;
 
 // The rows that a run of kChunkEdges edges of a part reaches (both ends of each edge).
 struct Chunk {
@@ -78,17 +82,26 @@ struct KindParts {
     [[nodiscard]] std::span<const Point> of(const Part& p) const { return {points.data() + p.first, p.count}; }
 };
 
-// One frame's visible features, enumerated once (the four kinds at once) and then drawn band by band.
+// Features of a kind per enumeration task: a kind is enumerated in this many slices of its
+// features at once (slices one after another hold its parts in map order).
+constexpr int kSlices = 4;
+
+// The visible parts of one kind, slice by slice.
+using SlicedParts = std::array<KindParts, kSlices>;
+
+// One frame's visible features, enumerated once (every slice of every kind at once) and then
+// drawn band by band.
 struct FrameParts {
     struct Dot {
         Point at;
         double radius;
         Rgb colour;
     };
-    KindParts land;
-    KindParts lines;
-    KindParts lakes;
+    SlicedParts land;
+    SlicedParts lines;
+    SlicedParts lakes;
     std::vector<Dot> dots;
+    SlicedParts custom;  // the areas drawn by users, when the screen shows them
 };
 
 FrameParts& frame_parts() {
@@ -118,29 +131,71 @@ std::span<const EdgeRun> runs_near(const KindParts& kind, const Part& p, int row
     return runs;
 }
 
-// Everything of the base map in the rows [row0, row1) of the map surface, the sea first.
-void draw_band(Surface& map, const FrameParts& parts, int row0, int row1) {
+// Everything of the base map in the rows [row0, row1) of the map surface, the sea first; with an
+// overlay, its rows are cleared first and the areas drawn by users come last (their fill on the
+// overlay, through an alias whose dirty box the caller replaces, their outline on the map).
+void draw_band(Surface& map, Surface* overlay, const FrameParts& parts, int row0, int row1) {
     thread_local std::vector<EdgeRun> runs;
+    if (overlay != nullptr) overlay->clear_rows(row0, row1);
     Canvas canvas(map, row0, row1);
     canvas.fill_rect(Rect{0, row0, map.width(), row1 - row0}, kSeaColour);
     // Land: fill, then the outline as an open polyline through the same points.
-    for (const Part& p : parts.land.parts) {
-        if (outside_rows(p.bounds, row0, row1)) continue;
-        const std::span<const EdgeRun> near = runs_near(parts.land, p, row0, row1, runs);
-        canvas.fill_polygon_solid(parts.land.of(p), p.bounds, kLandColour, true, near);
-        canvas.aa_polyline(parts.land.of(p), false, kBlack, near);
+    for (const KindParts& land : parts.land) {
+        for (const Part& p : land.parts) {
+            if (outside_rows(p.bounds, row0, row1)) continue;
+            const std::span<const EdgeRun> near = runs_near(land, p, row0, row1, runs);
+            canvas.fill_polygon_solid(land.of(p), p.bounds, kLandColour, true, near);
+            canvas.aa_polyline(land.of(p), false, kBlack, near);
+        }
     }
-    for (const Part& p : parts.lines.parts) {
-        if (outside_rows(p.bounds, row0, row1)) continue;
-        canvas.aa_polyline(parts.lines.of(p), false, kLineColour, runs_near(parts.lines, p, row0, row1, runs));
+    for (const KindParts& lines : parts.lines) {
+        for (const Part& p : lines.parts) {
+            if (outside_rows(p.bounds, row0, row1)) continue;
+            canvas.aa_polyline(lines.of(p), false, kLineColour, runs_near(lines, p, row0, row1, runs));
+        }
     }
-    for (const Part& p : parts.lakes.parts) {
-        if (outside_rows(p.bounds, row0, row1)) continue;
-        canvas.fill_polygon(parts.lakes.of(p), p.bounds, kLakeColour);
+    for (const KindParts& lakes : parts.lakes) {
+        for (const Part& p : lakes.parts) {
+            if (outside_rows(p.bounds, row0, row1)) continue;
+            canvas.fill_polygon(lakes.of(p), p.bounds, kLakeColour);
+        }
     }
     for (const FrameParts::Dot& d : parts.dots) {
         if (d.at.y + d.radius < row0 - kBandMargin || d.at.y - d.radius > row1 + kBandMargin) continue;
         canvas.fill_circle(d.at, d.radius, d.colour);
+    }
+    if (overlay == nullptr) return;
+    Surface overlay_rows = Surface::alias(*overlay);
+    Canvas over(overlay_rows, row0, row1);
+    for (const KindParts& custom : parts.custom) {
+        for (const Part& p : custom.parts) {
+            if (outside_rows(p.bounds, row0, row1)) continue;
+            const std::span<const EdgeRun> near = runs_near(custom, p, row0, row1, runs);
+            over.fill_polygon(custom.of(p), p.bounds, kCustomAreaColour, near);
+            canvas.aa_polyline(custom.of(p), false, kBlack, near);
+        }
+    }
+}
+
+// A coordinate as a pixel index within [lo, hi], whatever its size.
+int clamped_pixel(double v, int lo, int hi) {
+    if (!(v > lo)) return lo;
+    if (!(v < hi)) return hi;
+    return static_cast<int>(v);
+}
+
+// The overlay's dirty box after the areas drawn by users: the pixels within one of each part's
+// bounds (where its anti-aliased fill can paint), the same however many bands drew them.
+void mark_custom_areas(Surface& overlay, const SlicedParts& sliced) {
+    const int w = overlay.width();
+    const int h = overlay.height();
+    for (const KindParts& custom : sliced)
+    for (const Part& p : custom.parts) {
+        const Box& b = p.bounds;
+        overlay.mark_dirty(clamped_pixel(std::floor(b.min_x) - 1.0, -1, w + 1),
+                           clamped_pixel(std::floor(b.min_y) - 1.0, -1, h + 1),
+                           clamped_pixel(std::floor(b.max_x) + 2.0, -1, w + 1),
+                           clamped_pixel(std::floor(b.max_y) + 2.0, -1, h + 1));
     }
 }
 
@@ -159,76 +214,102 @@ void draw_base_map(Viewport& view, CustomAreas custom_areas) {
 }
 
 void draw_base_map(Viewport& view, CustomAreas custom_areas, BandPool& pool, int bands) {
-    view.highlight_surface.clear();
     view.choose_level();
+    const bool custom = custom_areas == CustomAreas::Draw;
 
-    // The four kinds are enumerated at once, each into its own lists with working buffers of
-    // the thread that takes it.
+    // Every slice of every kind is enumerated at once, each into its own lists with working
+    // buffers of the thread that takes it; the points come as one task.
     FrameParts& parts = frame_parts();
     const Viewport& v = view;
     const int level = view.map_index;
-    const auto enumerate = [&](int kind) {
-        thread_local FeatureBuffers buffers;
-        switch (kind) {
-            case 0:
-                parts.land.clear();
-                get_visible_polygons(v, buffers, [&](std::span<const Point> ring, const std::string&) {
-                    if (ring.size() >= 3) parts.land.add(ring);
-                });
-                break;
-            case 1:
-                parts.lines.clear();
-                get_visible_lines(v, buffers, [&](std::span<const Point> line, const std::string&) {
-                    if (line.size() >= 2) parts.lines.add(line);
-                });
-                break;
-            case 2:
-                parts.lakes.clear();
-                get_visible_water_bodeys(v, buffers, [&](std::span<const Point> ring, const std::string&) {
-                    if (ring.size() >= 3) parts.lakes.add(ring);
-                });
-                break;
-            default:
-                parts.dots.clear();
-                get_visible_points(v, [&](Point p, const std::string&, std::int64_t, bool capital) {
-                    parts.dots.push_back({p, point_radius(level, capital), capital ? kCapitalColour : kBlack});
-                });
-                break;
-        }
+    struct Slice {
+        Kind kind;
+        SlicedParts* into;
+        std::size_t min_points;
     };
+    const Slice kinds[] = {{Kind::Polygons, &parts.land, 3},
+                           {Kind::Lines, &parts.lines, 2},
+                           {Kind::BluePolygons, &parts.lakes, 3},
+                           {Kind::NewPolygons, &parts.custom, 3}};
+    const int area_kinds = custom ? 4 : 3;
+    const auto enumerate = [&](int task) {
+        if (task == area_kinds * kSlices) {
+            parts.dots.clear();
+            get_visible_points(v, [&](Point p, const std::string&, std::int64_t, bool capital) {
+                parts.dots.push_back({p, point_radius(level, capital), capital ? kCapitalColour : kBlack});
+            });
+            return;
+        }
+        thread_local FeatureBuffers buffers;
+        const Slice& k = kinds[task / kSlices];
+        const int slice = task % kSlices;
+        KindParts& into = (*k.into)[static_cast<std::size_t>(slice)];
+        into.clear();
+        const std::size_t n = v.level_data()[k.kind].size();
+        get_visible_parts(v, buffers, k.kind, n * slice / kSlices, n * (slice + 1) / kSlices,
+                          [&](std::span<const Point> pts, const std::string&) {
+                              if (pts.size() >= k.min_points) into.add(pts);
+                          });
+    };
+    const int tasks = area_kinds * kSlices + 1;
     if (bands == 1) {
-        for (int kind = 0; kind < 4; ++kind) enumerate(kind);
+        for (int task = 0; task < tasks; ++task) enumerate(task);
     } else {
-        pool.run(4, enumerate);
+        pool.run(tasks, enumerate);
     }
 
     Surface& map = view.draw_surface;
+    Surface& overlay = view.highlight_surface;
     const int h = map.height();
     bands = std::clamp(bands, 1, std::max(h, 1));
-    if (!map.valid()) {
+    if (!map.valid() || overlay.width() != map.width() || overlay.height() != h) {
+        // Nothing to draw in bands: the steps one after another.
+        overlay.clear();
         map.fill(kSeaColour);
-    } else if (bands == 1) {
-        draw_band(map, parts, 0, h);
+        if (!custom) return;
+        Canvas map_canvas(map);
+        Canvas over(overlay);
+        for (const KindParts& slice : parts.custom) {
+            for (const Part& p : slice.parts) {
+                over.fill_polygon(slice.of(p), p.bounds, kCustomAreaColour);
+                map_canvas.aa_polyline(slice.of(p), false, kBlack);
+            }
+        }
+        return;
+    }
+    // The overlay's rows are cleared in the bands, its dirty box once they all are.
+    if (!custom)
+        for (KindParts& slice : parts.custom) slice.clear();
+    Surface* const over = overlay.valid() ? &overlay : nullptr;
+    if (bands == 1) {
+        draw_band(map, over, parts, 0, h);
     } else {
         pool.run(bands, [&](int i) {
             const int row0 = static_cast<int>(static_cast<long long>(h) * i / bands);
             const int row1 = static_cast<int>(static_cast<long long>(h) * (i + 1) / bands);
-            draw_band(map, parts, row0, row1);
+            draw_band(map, over, parts, row0, row1);
         });
     }
-
-    if (custom_areas == CustomAreas::Draw) {
-        Canvas map_canvas(map);
-        Canvas overlay(view.highlight_surface);
-        get_visible_custom_polygons(view, [&](std::span<const Point> ring, const std::string&) {
-            if (ring.size() < 3) return;
-            overlay.fill_polygon(ring, kCustomAreaColour);
-            map_canvas.aa_polyline(ring, false, kBlack);
-        });
-    }
+    overlay.forget_dirty();
+    mark_custom_areas(overlay, parts.custom);
 }
 
-void composite_overlay(Viewport& view) { composite(view.highlight_surface, view.draw_surface, 0, 0); }
+void composite_overlay(Viewport& view) {
+    const Surface& overlay = view.highlight_surface;
+    const Rect& box = overlay.dirty();
+    BandPool& pool = BandPool::shared();
+    const int bands = base_map_bands(box.h, pool.threads());
+    // Blending costs more than moving the pixels: a large overlay is blended in bands on the pool.
+    if (static_cast<long long>(box.w) * box.h < kMinPooledBlend || bands == 1) {
+        composite(overlay, view.draw_surface, 0, 0);
+        return;
+    }
+    pool.run(bands, [&](int i) {
+        const int row0 = box.y + static_cast<int>(static_cast<long long>(box.h) * i / bands);
+        const int row1 = box.y + static_cast<int>(static_cast<long long>(box.h) * (i + 1) / bands);
+        composite(overlay, view.draw_surface, 0, 0, row0, row1);
+    });
+}
 
 // One copy on the calling thread: the map surface was just drawn in bands on the pool, but a
 // copy split over the pool measured slower (the threads read across the processor's caches).

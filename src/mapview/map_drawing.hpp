@@ -21,9 +21,10 @@ class BandPool;
 // land, lines, lakes and points on the map surface; with CustomAreas::Draw also the areas drawn
 // by users (a grey fill on the overlay, a black outline on the map surface).
 //
-// The visible features are enumerated once; the sea, land, lines, lakes and points are then drawn
-// in horizontal bands of the map surface on the program's band pool, every pixel as one thread
-// drawing the whole surface paints it. The areas drawn by users come last, on the calling thread.
+// The visible features are enumerated once; the overlay's clearing, the sea, land, lines, lakes,
+// points and the areas drawn by users are then drawn in horizontal bands of the map surface on the
+// program's band pool, every pixel as one thread drawing the whole surface paints it. The
+// overlay's dirty box then holds the users' areas' bounds (a pixel and more around each).
 void draw_base_map(Viewport& view, CustomAreas custom_areas);
 // The same in `bands` bands on `pool` (1: all on the calling thread).
 void draw_base_map(Viewport& view, CustomAreas custom_areas, BandPool& pool, int bands);

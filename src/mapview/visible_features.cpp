@@ -1,5 +1,7 @@
 #include "mapview/visible_features.hpp"
 
+#include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -16,11 +18,15 @@ struct PartRules {
     bool clip;
 };
 
-void enumerate_parts(const Viewport& view, FeatureBuffers& buffers, Kind kind, PartRules rules, PartSink sink) {
+void enumerate_parts(const Viewport& view, FeatureBuffers& buffers, Kind kind, PartRules rules, PartSink sink,
+                     std::size_t first = 0, std::size_t last = std::numeric_limits<std::size_t>::max()) {
     const double w = view.window_width();
     const double h = view.window_height();
     const Box window_box{0.0, 0.0, w, h};
-    for (const KindMap::Entry& entry : view.level_data()[kind]) {
+    const KindMap& features = view.level_data()[kind];
+    last = std::min(last, features.size());
+    for (std::size_t i = first; i < last; ++i) {
+        const KindMap::Entry& entry = features[i];
         for (const GeometryPart& part : entry.feature.geometry) {
             const Box box = view.scale_bbox(part.bbox);
             // Strict: a box that only touches the window's border passes.
@@ -39,6 +45,16 @@ void enumerate_parts(const Viewport& view, FeatureBuffers& buffers, Kind kind, P
             }
             sink(pts, entry.name);
         }
+    }
+}
+
+// The rules of each kind: land areas are size-tested and clipped, lines neither, the other areas
+// size-tested.
+PartRules rules_of(Kind kind) {
+    switch (kind) {
+        case Kind::Polygons: return {.size_test = true, .clip = true};
+        case Kind::Lines: return {.size_test = false, .clip = false};
+        default: return {.size_test = true, .clip = false};
     }
 }
 
@@ -65,19 +81,24 @@ bool is_prominent(int level, std::int64_t rank, bool capital) {
 }
 
 void get_visible_polygons(const Viewport& view, FeatureBuffers& buffers, PartSink sink) {
-    enumerate_parts(view, buffers, Kind::Polygons, {.size_test = true, .clip = true}, sink);
+    enumerate_parts(view, buffers, Kind::Polygons, rules_of(Kind::Polygons), sink);
 }
 
 void get_visible_lines(const Viewport& view, FeatureBuffers& buffers, PartSink sink) {
-    enumerate_parts(view, buffers, Kind::Lines, {.size_test = false, .clip = false}, sink);
+    enumerate_parts(view, buffers, Kind::Lines, rules_of(Kind::Lines), sink);
 }
 
 void get_visible_water_bodeys(const Viewport& view, FeatureBuffers& buffers, PartSink sink) {
-    enumerate_parts(view, buffers, Kind::BluePolygons, {.size_test = true, .clip = false}, sink);
+    enumerate_parts(view, buffers, Kind::BluePolygons, rules_of(Kind::BluePolygons), sink);
 }
 
 void get_visible_custom_polygons(const Viewport& view, FeatureBuffers& buffers, PartSink sink) {
-    enumerate_parts(view, buffers, Kind::NewPolygons, {.size_test = true, .clip = false}, sink);
+    enumerate_parts(view, buffers, Kind::NewPolygons, rules_of(Kind::NewPolygons), sink);
+}
+
+void get_visible_parts(const Viewport& view, FeatureBuffers& buffers, Kind kind, std::size_t first, std::size_t last,
+                       PartSink sink) {
+    enumerate_parts(view, buffers, kind, rules_of(kind), sink, first, last);
 }
 
 void get_visible_points(const Viewport& view, PointSink sink) {

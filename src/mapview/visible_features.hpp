@@ -25,6 +25,11 @@ void get_visible_lines(const Viewport& view, FeatureBuffers& buffers, PartSink s
 void get_visible_water_bodeys(const Viewport& view, FeatureBuffers& buffers, PartSink sink);
 // Areas drawn by users: box test and size test.
 void get_visible_custom_polygons(const Viewport& view, FeatureBuffers& buffers, PartSink sink);
+// The parts of the features [first, last) of an area or line kind (in map order), each kind by
+// its rules above: the enumerations above are this over all features, and slices of features
+// one after another give the same parts in the same order.
+void get_visible_parts(const Viewport& view, FeatureBuffers& buffers, Kind kind, std::size_t first, std::size_t last,
+                       PartSink sink);
 // Points on the window: first the prominent ones of the level, then all of them, both in map order.
 void get_visible_points(const Viewport& view, PointSink sink);
 

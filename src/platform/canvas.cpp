@@ -263,19 +263,24 @@ RowWindow rows_of(int row0, int row1) { return {row0 - 1.0, row1 + 2.0}; }
 
 // Hands the edges of a ring with the bounds `b`, clipped to a surface of w x h, to `out.line()`
 // in 24.8 fixed point, as AGG's scanline clipper passes them to its cells; edges outside `rows`
-// are left out (the clipper moves on to their end, as drawing them would leave it).
+// are left out (the clipper moves on to their end, as drawing them would leave it), and so are
+// the edges outside `runs` (ascending; edge k joins point k to k + 1), which must lie outside
+// `rows` too.
 template <class Out>
 void clipped_edges(Out& out, agg::rasterizer_sl_clip_dbl& clip, std::span<const Point> points, const Box& b, int w,
-                   int h, const RowWindow& rows = {}) {
+                   int h, const RowWindow& rows, std::span<const EdgeRun> runs) {
     const std::size_t n = points.size();
     if (b.min_x >= 0.0 && b.min_y >= 0.0 && b.max_x <= w && b.max_y <= h) {
         // Nothing to clip: the edges go straight in, as the clipper would pass them.
         const auto fx = [](double v) { return agg::iround(v * raster::CellFill::kSubpixelScale); };
-        for (std::size_t i = 0; i < n; ++i) {
-            const Point& a = points[i];
-            const Point& c = points[i + 1 == n ? 0 : i + 1];
-            if (rows.skips(a.y, c.y)) continue;
-            out.line(fx(a.x), fx(a.y), fx(c.x), fx(c.y));
+        for (const EdgeRun& run : runs) {
+            const std::size_t last = std::min(run.last, n);
+            for (std::size_t i = run.first; i < last; ++i) {
+                const Point& a = points[i];
+                const Point& c = points[i + 1 == n ? 0 : i + 1];
+                if (rows.skips(a.y, c.y)) continue;
+                out.line(fx(a.x), fx(a.y), fx(c.x), fx(c.y));
+            }
         }
         return;
     }
@@ -286,8 +291,7 @@ void clipped_edges(Out& out, agg::rasterizer_sl_clip_dbl& clip, std::span<const 
         return (p.x < 0.0 ? 1u : 0u) | (p.x > w ? 2u : 0u) | (p.y < 0.0 ? 4u : 0u) | (p.y > h ? 8u : 0u);
     };
     clip.clip_box(0, 0, w, h);
-    clip.move_to(points[0].x, points[0].y);
-    double from_y = points[0].y;
+    double from_y = 0.0;
     const auto edge_to = [&](const Point& p) {
         if (rows.skips(from_y, p.y))
             clip.move_to(p.x, p.y);
@@ -295,17 +299,31 @@ void clipped_edges(Out& out, agg::rasterizer_sl_clip_dbl& clip, std::span<const 
             clip.line_to(out, p.x, p.y);
         from_y = p.y;
     };
-    unsigned kept = code(points[0]);
-    unsigned cur = code(points[1]);
-    for (std::size_t i = 1; i < n; ++i) {
-        const unsigned next = code(points[i + 1 == n ? 0 : i + 1]);
-        if ((kept & cur & next) == 0) {
-            edge_to(points[i]);
-            kept = cur;
+    for (const EdgeRun& run : runs) {
+        const std::size_t last = std::min(run.last, n);
+        if (run.first >= last) continue;
+        // The run's edges end at the points first + 1 to last (the last one may be point 0).
+        const Point& start = points[run.first];
+        clip.move_to(start.x, start.y);
+        from_y = start.y;
+        unsigned kept = code(start);
+        for (std::size_t i = run.first + 1; i < last; ++i) {
+            const unsigned cur = code(points[i]);
+            const unsigned next = code(points[i + 1 == n ? 0 : i + 1]);
+            if ((kept & cur & next) == 0) {
+                edge_to(points[i]);
+                kept = cur;
+            }
         }
-        cur = next;
+        edge_to(points[last == n ? 0 : last]);
     }
-    edge_to(points[0]);
+}
+
+template <class Out>
+void clipped_edges(Out& out, agg::rasterizer_sl_clip_dbl& clip, std::span<const Point> points, const Box& b, int w,
+                   int h, const RowWindow& rows = {}) {
+    const EdgeRun all{0, points.size()};
+    clipped_edges(out, clip, points, b, w, h, rows, std::span<const EdgeRun>(&all, 1));
 }
 
 // An even-odd anti-aliased fill of a ring with the bounds `b`, on a surface the cell grid fits.
@@ -351,7 +369,8 @@ struct BoxEdges {
 // The anti-aliased fill of a ring with the bounds `b`, painted only in `box` (on the surface),
 // with the pixels that fill_ring_cells would give it there.
 template <bool Alpha>
-void fill_ring_cells_in(Surface& s, std::span<const Point> points, const Box& b, Rgb colour, const PixelBox& box) {
+void fill_ring_cells_in(Surface& s, std::span<const Point> points, const Box& b, Rgb colour, const PixelBox& box,
+                        std::span<const EdgeRun> runs) {
     FillState& st = fill_state();
     const int w = s.width();
     const int h = s.height();
@@ -360,7 +379,7 @@ void fill_ring_cells_in(Surface& s, std::span<const Point> points, const Box& b,
     constexpr int shift = raster::CellFill::kSubpixelShift;
     BoxEdges edges{st.cells, box.x0 << shift, (box.x1 + 1) << shift, box.y0 << shift, (box.y1 + 1) << shift,
                    box.y0, box.y1};
-    clipped_edges(edges, st.clip, points, b, w, h, rows_of(box.y0, box.y1));
+    clipped_edges(edges, st.clip, points, b, w, h, rows_of(box.y0, box.y1), runs);
     const Painter<Alpha> painter(s, colour);
     // The painter of the cells, kept to the box's columns.
     struct InBox {
@@ -420,7 +439,10 @@ void fill_ring_solid(Surface& s, std::span<const Point> points, const Box& b, Rg
     if constexpr (Alpha) {
         if (!painted.empty()) s.mark_dirty(painted.x0, painted.y0, painted.x1 + 1, painted.y1 + 1);
     }
-    if (!smooth.empty()) fill_ring_cells_in<Alpha>(s, points, b, colour, smooth);
+    if (!smooth.empty()) {
+        const EdgeRun all{0, points.size()};
+        fill_ring_cells_in<Alpha>(s, points, b, colour, smooth, std::span<const EdgeRun>(&all, 1));
+    }
 }
 
 // ---- one-pixel lines -------------------------------------------------------------------
@@ -737,6 +759,11 @@ void Canvas::fill_polygon(std::span<const Point> points, Rgb colour) {
 }
 
 void Canvas::fill_polygon(std::span<const Point> points, const Box& bounds, Rgb colour) {
+    const EdgeRun all{0, points.size()};
+    fill_polygon(points, bounds, colour, std::span<const EdgeRun>(&all, 1));
+}
+
+void Canvas::fill_polygon(std::span<const Point> points, const Box& bounds, Rgb colour, std::span<const EdgeRun> runs) {
     if (points.size() < 3 || !target_.valid() || row0_ >= row1_) return;
     const Band rows = Band{row0_, row1_};
     if (misses(bounds, target_, rows, 1.0)) return;
@@ -756,9 +783,9 @@ void Canvas::fill_polygon(std::span<const Point> points, const Box& bounds, Rgb 
                            std::min(cells.y1, rows.y1 - 1)};
         if (box.empty()) return;
         if (target_.kind() == Surface::Kind::Alpha)
-            fill_ring_cells_in<true>(target_, points, bounds, colour, box);
+            fill_ring_cells_in<true>(target_, points, bounds, colour, box, runs);
         else
-            fill_ring_cells_in<false>(target_, points, bounds, colour, box);
+            fill_ring_cells_in<false>(target_, points, bounds, colour, box, runs);
         return;
     }
     RasterState& st = raster_state();

@@ -28,6 +28,10 @@ public:
     void fill_polygon(std::span<const Point> points, Rgb colour);
     // The same with the ring's bounds known (bounds_of(points)), so that they are not walked again.
     void fill_polygon(std::span<const Point> points, const Box& bounds, Rgb colour);
+    // The same walking only the edges of `runs` (ascending; edge k joins point k to k + 1) on a
+    // banded canvas, which may leave out the edges that cross none of its rows; a canvas over the
+    // whole target walks every edge.
+    void fill_polygon(std::span<const Point> points, const Box& bounds, Rgb colour, std::span<const EdgeRun> runs);
     // Fill without anti-aliasing, for rings whose border an outline covers at once: the pixels
     // whose centres lie inside (even-odd rule, half-open: a centre on a left or top edge is
     // inside, on a right or bottom edge outside) get the colour. With `smooth_closing_edge` the

@@ -11,6 +11,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "platform/band_pool.hpp"
+
 namespace {
 
 bool is_xrgb8888(const SDL_Surface* s) {
@@ -124,6 +126,8 @@ PresentPath apply_present_path() {
 
 SdlWindow::SdlWindow(const std::string& caption, int width, int height) {
     path_ = apply_present_path();
+    if (const char* v = std::getenv("GEOQUIZ_PRESENT"); v != nullptr && std::strcmp(v, "whole") == 0)
+        present_changes_ = false;
     window_ = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                SDL_WINDOW_RESIZABLE);
     if (window_ == nullptr) throw std::runtime_error(std::string("Okno nelze otevřít: ") + SDL_GetError());
@@ -134,14 +138,34 @@ SdlWindow::SdlWindow(const std::string& caption, int width, int height) {
         throw std::runtime_error("Plochu okna nelze získat: " + error);
     }
     rebind(current);
+    SDL_AddEventWatch(&SdlWindow::watch_events, this);
 }
 
 SdlWindow::~SdlWindow() {
+    SDL_DelEventWatch(&SdlWindow::watch_events, this);
     surface_ = Surface();
     if (window_ != nullptr) SDL_DestroyWindow(window_);
 }
 
+int SdlWindow::watch_events(void* self, SDL_Event* event) {
+    auto* w = static_cast<SdlWindow*>(self);
+    if (event->type != SDL_WINDOWEVENT || w->window_ == nullptr ||
+        event->window.windowID != SDL_GetWindowID(w->window_))
+        return 1;
+    switch (event->window.event) {
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED: w->changes_.forget(); break;
+        default: break;
+    }
+    return 1;
+}
+
 void SdlWindow::rebind(SDL_Surface* current) {
+    changes_.forget();
     bound_ = current;
     use_shadow_ = !is_xrgb8888(current);
     surface_ = use_shadow_ ? Surface(current->w, current->h, Surface::Kind::Opaque) : Surface::wrap(current);
@@ -153,6 +177,7 @@ void SdlWindow::keep_last_size(int width, int height) {
                  "v poslední použitelné velikosti %d × %d a okno se nepřekresluje, dokud se jeho velikost nezmění.\n",
                  width, height, SDL_GetError(), surface_.width(), surface_.height());
     failed_ = true;
+    changes_.forget();
     failed_w_ = width;
     failed_h_ = height;
     bound_ = nullptr;
@@ -182,7 +207,28 @@ void SdlWindow::present() {
     Surface& drawn = surface();
     if (failed_) return;
     if (use_shadow_) SDL_BlitSurface(drawn.sdl(), nullptr, bound_, nullptr);
-    SDL_UpdateWindowSurface(window_);
+    if (!present_changes_) {
+        SDL_UpdateWindowSurface(window_);
+        return;
+    }
+    int result = 0;
+    if (!changes_.compares(drawn)) {
+        // Sent whole, and then kept for the next frame's comparison (the copy is not waited for).
+        result = SDL_UpdateWindowSurface(window_);
+        (void)changes_.changed(drawn);
+    } else {
+        const std::vector<Rect>& changed = changes_.changed(drawn, &BandPool::shared());
+        if (changed.empty()) return;  // the screen shows this very frame already
+        if (changed.size() == 1 && changed[0] == Rect{0, 0, drawn.width(), drawn.height()}) {
+            result = SDL_UpdateWindowSurface(window_);
+        } else {
+            rects_.clear();
+            for (const Rect& r : changed) rects_.push_back(SDL_Rect{r.x, r.y, r.w, r.h});
+            result = SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size()));
+        }
+    }
+    // A frame that did not reach the screen is sent whole next time.
+    if (result != 0) changes_.forget();
 }
 
 void SdlWindow::toggle_fullscreen() {

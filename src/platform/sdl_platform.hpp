@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/event.hpp"
+#include "platform/frame_changes.hpp"
 #include "platform/input.hpp"
 #include "platform/window_surface.hpp"
 
@@ -55,7 +56,10 @@ public:
     // once per size and the last good size stays in use: drawing goes on into memory, and
     // present() skips the frames until a size works again.
     [[nodiscard]] Surface& surface() override;
-    // Copies the window surface to the screen.
+    // Shows the window surface on the screen: only what changed since the last present (a frame
+    // the same as the last one is not sent again); the whole surface after a new surface, a
+    // failed size or an event that may have spoilt what the screen shows (exposed, shown,
+    // restored, resized). GEOQUIZ_PRESENT=whole sends every frame whole, as before.
     void present();
     // Desktop fullscreen (the desktop's own resolution, no mode change) and back.
     void toggle_fullscreen() override;
@@ -67,8 +71,12 @@ public:
 private:
     void rebind(SDL_Surface* current);
     void keep_last_size(int width, int height);
+    static int watch_events(void* self, SDL_Event* event);
 
     SDL_Window* window_ = nullptr;
+    bool present_changes_ = true;  // false: every frame whole
+    FrameChanges changes_;
+    std::vector<SDL_Rect> rects_;
     SDL_Surface* bound_ = nullptr;  // the window's own SDL surface
     // `bound_` wrapped, or a copy of its size drawn on and blitted when its format is not 32-bit xRGB.
     Surface surface_;

@@ -14,6 +14,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 namespace {
 
@@ -40,10 +43,66 @@ Rect overlap(const Rect& box, const Surface& dst, int x, int y) {
     return {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
 }
 
+// Eight pixels at a time with AVX2, where the processor has it: the same arithmetic in 16-bit
+// lanes as the four-pixel loop below, so the very same pixels. Returns the pixels done.
+#if defined(__x86_64__) && defined(__GNUC__)
+#define GEOQUIZ_BLEND_AVX2 1
+__attribute__((target("avx2"))) inline __m256i div255_avx2(__m256i v) {
+    v = _mm256_add_epi16(v, _mm256_set1_epi16(128));
+    return _mm256_srli_epi16(_mm256_add_epi16(v, _mm256_srli_epi16(v, 8)), 8);
+}
+
+__attribute__((target("avx2"))) int blend_row_over_opaque_avx2(const std::uint32_t* s, std::uint32_t* d, int n,
+                                                                 std::uint32_t surface_alpha) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i alpha_mask = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m256i sa16 = _mm256_set1_epi16(static_cast<short>(surface_alpha));
+    const __m256i c255 = _mm256_set1_epi16(255);
+    // A pixel of alpha 255 blends with the surface alpha itself.
+    const __m256i full_a = div255_avx2(_mm256_mullo_epi16(c255, sa16));
+    const __m256i full_na = _mm256_sub_epi16(c255, full_a);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+        const __m256i alphas = _mm256_and_si256(src, alpha_mask);
+        // Eight transparent pixels: the common case on an overlay.
+        if (_mm256_testz_si256(src, alpha_mask)) continue;
+        const bool all_full = _mm256_movemask_epi8(_mm256_cmpeq_epi32(alphas, alpha_mask)) == -1;
+        const __m256i dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
+        __m256i out[2];
+        for (int half = 0; half < 2; ++half) {
+            const __m256i s16 = half == 0 ? _mm256_unpacklo_epi8(src, zero) : _mm256_unpackhi_epi8(src, zero);
+            const __m256i d16 = half == 0 ? _mm256_unpacklo_epi8(dst, zero) : _mm256_unpackhi_epi8(dst, zero);
+            __m256i a = full_a;
+            __m256i na = full_na;
+            if (!all_full) {
+                // Per pixel alpha in lane 3 (BGRA order): spread it to all four lanes.
+                a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s16, 0xFF), 0xFF);
+                a = div255_avx2(_mm256_mullo_epi16(a, sa16));
+                na = _mm256_sub_epi16(c255, a);
+            }
+            out[half] = div255_avx2(_mm256_add_epi16(_mm256_mullo_epi16(s16, a), _mm256_mullo_epi16(d16, na)));
+        }
+        // Within each 128-bit lane: the low half's two pixels, then the high half's.
+        const __m256i packed = _mm256_or_si256(_mm256_packus_epi16(out[0], out[1]), alpha_mask);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), packed);
+    }
+    return i;
+}
+
+bool has_avx2() {
+    static const bool yes = __builtin_cpu_supports("avx2");
+    return yes;
+}
+#endif
+
 // One row of straight-alpha source pixels blended onto `d` with the effective alpha
 // round(src_alpha * surface_alpha / 255).
 void blend_row_over_opaque(const std::uint32_t* s, std::uint32_t* d, int n, std::uint32_t surface_alpha) {
     int i = 0;
+#if defined(GEOQUIZ_BLEND_AVX2)
+    if (has_avx2()) i = blend_row_over_opaque_avx2(s, d, n, surface_alpha);
+#endif
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     const __m128i alpha_mask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
@@ -125,6 +184,19 @@ Surface Surface::wrap(SDL_Surface* surface) {
     return s;
 }
 
+Surface Surface::alias(Surface& other) {
+    Surface s;
+    s.sdl_ = other.sdl_;
+    s.owned_ = false;
+    s.pixels_ = other.pixels_;
+    s.width_ = other.width_;
+    s.height_ = other.height_;
+    s.stride_ = other.stride_;
+    s.kind_ = other.kind_;
+    s.surface_alpha_ = other.surface_alpha_;
+    return s;
+}
+
 Surface::Surface(Surface&& other) noexcept
     : sdl_(std::exchange(other.sdl_, nullptr)),
       owned_(std::exchange(other.owned_, false)),
@@ -170,6 +242,17 @@ void Surface::clear() {
     }
     fill_words(*this, dirty_.x, dirty_.y, dirty_.x + dirty_.w, dirty_.y + dirty_.h, 0);
     dirty_ = {};
+}
+
+void Surface::clear_rows(int row0, int row1) {
+    if (!valid()) return;
+    row0 = std::max(row0, 0);
+    row1 = std::min(row1, height_);
+    if (kind_ == Kind::Opaque) {
+        fill_words(*this, 0, row0, width_, row1, kOpaqueBlack);
+        return;
+    }
+    fill_words(*this, dirty_.x, std::max(row0, dirty_.y), dirty_.x + dirty_.w, std::min(row1, dirty_.y + dirty_.h), 0);
 }
 
 void Surface::mark_dirty(int x0, int y0, int x1, int y1) {

@@ -17,6 +17,10 @@ public:
     Surface(int width, int height, Kind kind);
     // A surface over pixels that SDL owns (the window); the caller keeps `surface` alive.
     static Surface wrap(SDL_Surface* surface);
+    // A surface over the pixels of `other`, of its kind and surface alpha, with a dirty box of its
+    // own that starts empty: threads drawing disjoint rows of one alpha surface each draw through
+    // an alias, so that none grows another's box. The caller keeps `other` alive.
+    static Surface alias(Surface& other);
 
     Surface(const Surface&) = delete;
     Surface& operator=(const Surface&) = delete;
@@ -46,6 +50,11 @@ public:
     // Drawing grows it, clear() empties it; compositing only looks inside it.
     [[nodiscard]] const Rect& dirty() const { return dirty_; }
     void mark_dirty(int x0, int y0, int x1, int y1);  // half-open box, clipped to the surface
+    // clear() in two steps, for bands of rows cleared on several threads: clear_rows() clears
+    // what clear() would in the rows [row0, row1) and keeps the dirty box; once every row is
+    // cleared, forget_dirty() empties the box as clear() does.
+    void clear_rows(int row0, int row1);
+    void forget_dirty() { dirty_ = {}; }
     void mark_all_dirty() { mark_dirty(0, 0, width_, height_); }
 
 private:

@@ -77,7 +77,12 @@ std::map<std::string, std::string> expected_smoke_figures() {
         {"floor.median", "ms"}, {"floor.p99", "ms"},    {"loop_clear.median", "ms"}, {"save_term.point", "s"},
         {"save_term.line", "s"},  {"save_term.area", "s"},  {"cairo.least_ratio", "x"},
         {"cairo.least_features_ratio", "x"}, {"cairo.sea_only.ours", "ms"}, {"cairo.sea_only.cairo", "ms"},
+        {"cairo.editor.sea_only.ours", "ms"}, {"cairo.editor.sea_only.cairo", "ms"},
     };
+    for (const char* screen : {"quiz", "editor"}) {
+        e[std::string("cairo.") + screen + ".least_ratio"] = "x";
+        e[std::string("cairo.") + screen + ".least_features_ratio"] = "x";
+    }
     // Every reachable scale, 5.0 to 283.47, at the two views of a smoke run.
     const std::array<const char*, 13> scales{"5.00",  "7.00",  "9.80",   "13.72",  "19.21",  "26.89", "37.65",
                                              "52.71", "73.79", "103.31", "144.63", "202.48", "283.47"};
@@ -88,13 +93,12 @@ std::map<std::string, std::string> expected_smoke_figures() {
                 e[base + "median"] = "ms";
                 e[base + "p99"] = "ms";
                 e[base + "ratio"] = "x";
-                if (std::string_view(screen) == "quiz") {
-                    const std::string peer = std::string("cairo.") + place + "." + scale + ".";
-                    e[peer + "ours"] = "ms";
-                    e[peer + "cairo"] = "ms";
-                    e[peer + "ratio"] = "x";
-                    e[peer + "features_ratio"] = "x";
-                }
+                const std::string peer =
+                    std::string("cairo.") + (std::string_view(screen) == "quiz" ? "" : "editor.") + place + "." + scale + ".";
+                e[peer + "ours"] = "ms";
+                e[peer + "cairo"] = "ms";
+                e[peer + "ratio"] = "x";
+                e[peer + "features_ratio"] = "x";
             }
         }
         for (const char* level : {"low", "medium", "high"}) {

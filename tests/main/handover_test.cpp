@@ -78,6 +78,40 @@ TEST_F(HandoverTest, StartsInTheMenuWithTheSetEditorInactive) {
     EXPECT_GT(app().creator().objects().total(), 0u) << "the catalogue was read at start-up";
 }
 
+// The menu shows while the map files load: the screens that show the map wait for them before
+// they are made, the menu and the set editor do not.
+TEST_F(HandoverTest, TheQuizWaitsForTheMapsTheMenuDoesNot) {
+    int waits = 0;
+    bool quiz_made_after_wait = false;
+    app().set_map_wait([&] {
+        ++waits;
+        quiz_made_after_wait = app().quiz() == nullptr;
+    });
+    app().frame({});
+    EXPECT_EQ(waits, 0) << "the menu";
+    press(100, 35);
+    app().frame({});
+    ASSERT_NE(app().quiz(), nullptr);
+    EXPECT_EQ(waits, 1) << "the quiz";
+    EXPECT_TRUE(quiz_made_after_wait);
+}
+
+TEST_F(HandoverTest, TheTermEditorWaitsForTheMapsTheSetEditorDoesNot) {
+    int waits = 0;
+    app().set_map_wait([&] { ++waits; });
+    press(150, kH - 10);
+    app().frame({});
+    release();
+    app().frame({});
+    EXPECT_TRUE(app().creator().active);
+    EXPECT_EQ(waits, 0) << "the set editor";
+    const CursorPos new_term = new_term_button();
+    press(new_term.x, new_term.y);
+    app().frame({});
+    ASSERT_NE(app().term_editor(), nullptr);
+    EXPECT_EQ(waits, 1) << "the term editor";
+}
+
 TEST_F(HandoverTest, ChoosingASetShowsTheQuizFromTheNextFrame) {
     press(100, 35);
     app().frame({});

@@ -11,14 +11,16 @@
 
 #include "map_fixture.hpp"
 #include "mapview/map_drawing.hpp"
+#include "mapview/visible_features.hpp"
 #include "platform/band_pool.hpp"
+#include "platform/canvas.hpp"
 #include "platform/window_surface.hpp"
 
 namespace {
 
 // A seeded jumble in pixels of a w x h window: land rings that cross many bands and leave the
 // window, coasts of many short edges, steep and flat rivers, lakes, towns and capitals on and
-// near band borders, a user's area.
+// near band borders, users' areas.
 void jumble(const Viewport& v, FixtureLevel& level, int w, int h, unsigned seed) {
     std::mt19937 rng(seed);
     std::uniform_real_distribution<double> x(-0.2 * w, 1.2 * w);
@@ -59,6 +61,11 @@ void jumble(const Viewport& v, FixtureLevel& level, int w, int h, unsigned seed)
         level.add(Kind::Points, "town" + std::to_string(i),
                   point_feature(v, {x(rng), (i % 3 == 0) ? std::floor(y(rng)) : y(rng)}, 9, i % 5 == 0));
     level.add(Kind::NewPolygons, "mine", area_feature({part_at_pixels(v, ring_around(w * 0.3, h * 0.5, h * 0.3, 40))}));
+    // Users' areas of many edges across many bands, over each other, one far beyond the window.
+    for (int i = 0; i < 4; ++i)
+        level.add(Kind::NewPolygons, "sea" + std::to_string(i),
+                  area_feature({part_at_pixels(v, ring_around(x(rng), y(rng), (0.2 + 0.6 * unit(rng)) * h, 150 + 90 * i))}));
+    level.add(Kind::NewPolygons, "ocean", area_feature({part_at_pixels(v, ring_around(w / 2.0, h / 2.0, 1.5 * w, 700))}));
 }
 
 struct BandCase {
@@ -82,17 +89,52 @@ TEST_P(MapBands, EveryBandCountPaintsTheSinglePassPixels) {
         level.install(*m);
     }
 
+    // The users' areas as the screens drew them one by one after the base map: each one's fill on
+    // the overlay, its outline on the map surface.
     BandPool alone(1);
+    draw_base_map(view, CustomAreas::Skip, alone, 1);
+    {
+        Canvas map(view.draw_surface);
+        Canvas overlay(view.highlight_surface);
+        get_visible_custom_polygons(view, [&](std::span<const Point> ring, const std::string&) {
+            if (ring.size() < 3) return;
+            overlay.fill_polygon(ring, kCustomAreaColour);
+            map.aa_polyline(ring, false, kBlack);
+        });
+    }
+    const auto pixels_of = [&](const Surface& s) {
+        std::vector<std::uint32_t> out;
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x) out.push_back(s.pixel(x, y));
+        return out;
+    };
+    const std::vector<std::uint32_t> one_by_one = pixels_of(view.draw_surface);
+    const std::vector<std::uint32_t> one_by_one_overlay = pixels_of(view.highlight_surface);
+
     draw_base_map(view, CustomAreas::Draw, alone, 1);
-    std::vector<std::uint32_t> expected;
-    for (int y = 0; y < c.height; ++y)
-        for (int x = 0; x < c.width; ++x) expected.push_back(view.draw_surface.pixel(x, y));
+    EXPECT_TRUE(pixels_of(view.draw_surface) == one_by_one) << "the map surface, one band";
+    EXPECT_TRUE(pixels_of(view.highlight_surface) == one_by_one_overlay) << "the overlay, one band";
+    const std::vector<std::uint32_t> expected = pixels_of(view.draw_surface);
+    const std::vector<std::uint32_t> expected_overlay = pixels_of(view.highlight_surface);
     const Rect expected_dirty = view.highlight_surface.dirty();
+    // The dirty box holds every pixel that the users' areas left on the overlay.
+    int outside = 0;
+    for (int y = 0; y < c.height; ++y)
+        for (int x = 0; x < c.width; ++x)
+            if (alpha_of(view.highlight_surface.pixel(x, y)) != 0 &&
+                !(x >= expected_dirty.x && x < expected_dirty.x + expected_dirty.w && y >= expected_dirty.y &&
+                  y < expected_dirty.y + expected_dirty.h))
+                ++outside;
+    EXPECT_EQ(outside, 0);
+    EXPECT_GT(expected_dirty.w, 0);
 
     BandPool pool(4);
     for (int bands : {2, 3, 7, 37, c.height}) {
         view.draw_surface.fill(Rgb{0, 0, 0});
+        // Something left on the overlay by the last frame goes, whatever band clears its rows.
+        Canvas(view.highlight_surface).fill_rect(Rect{0, 0, c.width, c.height / 3}, Rgb{255, 0, 0});
         draw_base_map(view, CustomAreas::Draw, pool, bands);
+        EXPECT_TRUE(pixels_of(view.highlight_surface) == expected_overlay) << bands << " bands: the overlay";
         int wrong = 0;
         int first_x = -1;
         int first_y = -1;
@@ -110,6 +152,33 @@ TEST_P(MapBands, EveryBandCountPaintsTheSinglePassPixels) {
 INSTANTIATE_TEST_SUITE_P(Jumbles, MapBands,
                          ::testing::Values(BandCase{400, 300, 1}, BandCase{400, 300, 2}, BandCase{257, 181, 3},
                                            BandCase{1000, 200, 4}));
+
+TEST(MapBands, ALargeOverlayBlendsAsOneComposite) {
+    // Large enough to be blended on the pool; a seeded pattern of coverages and colours, the
+    // dirty box short of the surface's borders.
+    OffscreenWindow window(1000, 600);
+    MapData high, medium, low;
+    Viewport view(window, high, medium, low, 120.0);
+    std::mt19937 rng(5);
+    std::uniform_int_distribution<int> byte(0, 255);
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 1000; ++x) {
+            view.draw_surface.row(y)[x] = 0xFF000000u | static_cast<std::uint32_t>(byte(rng) * 65793);
+            if (x >= 3 && x < 990 && y >= 7 && y < 590)
+                view.highlight_surface.row(y)[x] =
+                    static_cast<std::uint32_t>(byte(rng)) << 24 | static_cast<std::uint32_t>(byte(rng)) << 8;
+        }
+    view.highlight_surface.mark_dirty(3, 7, 990, 590);
+    Surface expected(1000, 600, Surface::Kind::Opaque);
+    composite(view.draw_surface, expected, 0, 0);
+    composite(view.highlight_surface, expected, 0, 0);
+
+    composite_overlay(view);
+    int wrong = 0;
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 1000; ++x) wrong += view.draw_surface.pixel(x, y) != expected.pixel(x, y) ? 1 : 0;
+    EXPECT_EQ(wrong, 0);
+}
 
 TEST(MapBands, BandCountFollowsThreadsAndHeight) {
     EXPECT_EQ(base_map_bands(920, 1), 1);

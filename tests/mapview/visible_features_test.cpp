@@ -401,3 +401,45 @@ TEST(MapViewPoints, ProminenceTable) {
 }
 
 }  // namespace
+
+namespace {
+
+// Slices of a kind's features, one after another, give the parts of the whole enumeration in its
+// order: off-window parts, tiny ones and a large coast that gets clipped among them.
+TEST(MapViewEnumerations, SlicesOfTheFeaturesGiveTheWholeEnumerationInOrder) {
+    EnumFixture f;
+    FixtureLevel level;
+    for (Kind kind : {Kind::Polygons, Kind::Lines, Kind::BluePolygons, Kind::NewPolygons}) {
+        for (int i = 0; i < 9; ++i) {
+            const double x = -60.0 + 37.0 * i;
+            std::vector<GeometryPart> parts{part_at_pixels(f.view, rect_ring(x, 20, x + 30, 60))};
+            if (i % 3 == 0) parts.push_back(part_at_pixels(f.view, rect_ring(x, 70, x + 1, 71)));  // tiny
+            level.add(kind, "f" + std::to_string(i), area_feature(std::move(parts)));
+        }
+        std::vector<Point> coast;
+        for (int k = 0; k < 40; ++k) coast.push_back({-500.0 + 30.0 * k, k % 2 == 0 ? 90.0 : 900.0});
+        coast.push_back({700.0, 2000.0});
+        coast.push_back({-500.0, 2000.0});
+        level.add(kind, "coast", area_feature({part_at_pixels(f.view, coast)}));
+    }
+    level.install(f.low);
+    const std::pair<Kind, EnumFixture::Enumeration> kinds[] = {
+        {Kind::Polygons, kPolygons}, {Kind::Lines, kLines}, {Kind::BluePolygons, kLakes}, {Kind::NewPolygons, kCustom}};
+    for (const auto& [kind, whole] : kinds) {
+        const std::vector<Item> want = f.run(whole);
+        ASSERT_FALSE(want.empty());
+        for (std::size_t slices : {1u, 2u, 3u, 10u, 20u}) {
+            std::vector<Item> got;
+            const std::size_t n = f.low[kind].size();
+            for (std::size_t s = 0; s < slices; ++s)
+                get_visible_parts(f.view, f.view.feature_buffers, kind, n * s / slices, n * (s + 1) / slices,
+                                  [&](std::span<const Point> pts, const std::string& name) {
+                                      got.push_back({name, std::vector<Point>(pts.begin(), pts.end())});
+                                  });
+            ASSERT_EQ(names(got), names(want)) << slices << " slices";
+            for (std::size_t i = 0; i < got.size(); ++i) EXPECT_TRUE(got[i].points == want[i].points) << i;
+        }
+    }
+}
+
+}  // namespace

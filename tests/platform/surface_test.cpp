@@ -125,6 +125,43 @@ TEST(SurfaceBasics, ClearTouchesOnlyTheDirtyBoxAndEmptiesIt) {
     EXPECT_EQ(s.dirty().h, 0);
 }
 
+TEST(SurfaceBasics, ClearInRowsClearsTheDirtyBoxRowByRowAndForgetsItAfterwards) {
+    Surface s(10, 10, Surface::Kind::Alpha);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 10; ++x) s.row(y)[x] = argb(255, x, y, 7);
+    s.mark_dirty(2, 1, 6, 9);  // columns 2..5, rows 1..8
+    s.clear_rows(0, 4);
+    EXPECT_EQ(s.dirty(), (Rect{2, 1, 4, 8})) << "the box stays until every band is cleared";
+    EXPECT_EQ(s.pixel(2, 1), 0u);
+    EXPECT_EQ(s.pixel(5, 3), 0u);
+    EXPECT_EQ(s.pixel(5, 4), argb(255, 5, 4, 7)) << "a row of another band";
+    EXPECT_EQ(s.pixel(1, 2), argb(255, 1, 2, 7)) << "left of the box";
+    EXPECT_EQ(s.pixel(6, 2), argb(255, 6, 2, 7)) << "right of the box";
+    EXPECT_EQ(s.pixel(3, 0), argb(255, 3, 0, 7)) << "above the box";
+    s.clear_rows(4, 99);
+    EXPECT_EQ(s.pixel(5, 8), 0u);
+    EXPECT_EQ(s.pixel(5, 9), argb(255, 5, 9, 7)) << "below the box";
+    s.forget_dirty();
+    EXPECT_EQ(s.dirty().w, 0);
+}
+
+TEST(SurfaceBasics, AnAliasDrawsIntoTheSamePixelsWithADirtyBoxOfItsOwn) {
+    Surface s(8, 6, Surface::Kind::Alpha);
+    s.set_surface_alpha(100);
+    s.mark_dirty(0, 0, 2, 2);
+    {
+        Surface a = Surface::alias(s);
+        EXPECT_EQ(a.kind(), Surface::Kind::Alpha);
+        EXPECT_EQ(a.surface_alpha(), 100);
+        EXPECT_EQ(a.dirty().w, 0) << "starts empty";
+        a.row(4)[5] = argb(255, 9, 9, 9);
+        a.mark_dirty(5, 4, 6, 5);
+        EXPECT_EQ(a.dirty(), (Rect{5, 4, 1, 1}));
+    }
+    EXPECT_EQ(s.pixel(5, 4), argb(255, 9, 9, 9)) << "the pixels outlive the alias";
+    EXPECT_EQ(s.dirty(), (Rect{0, 0, 2, 2})) << "the original's box is its own";
+}
+
 TEST(SurfaceBasics, ClearOfAnOpaqueSurfaceMakesItBlack) {
     Surface s(4, 3, Surface::Kind::Opaque);
     s.fill({200, 200, 200});
@@ -254,19 +291,23 @@ TEST(Composite, OnlyTheDirtyBoxOfTheSourceIsRead) {
 
 // The overlay blend on random pixels, with an odd width so that every code path of the row loop
 // runs: exactly the rounded formula, and within the few levels by which SDL's own blend blit
-// truncates (its per-pixel-alpha path divides by 256, its modulated one truncates twice).
+// truncates (its per-pixel-alpha path divides by 256, its modulated one truncates twice). The
+// second pattern has long runs of opaque and of transparent pixels, as an overlay of filled areas.
 TEST(Composite, BlendIsExactlyRoundedAndLooksLikeSdlBlendBlit) {
     std::mt19937 rng(1234);
     std::uniform_int_distribution<int> byte(0, 255);
+    for (int pattern : {0, 1})
     for (int surface_alpha : {255, 160, 100, 1}) {
-        const int w = 37;
+        const int w = pattern == 0 ? 37 : 75;
         const int h = 11;
         Surface overlay(w, h, Surface::Kind::Alpha);
         Surface ours(w, h, Surface::Kind::Opaque);
         Surface theirs(w, h, Surface::Kind::Opaque);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
-                const int a = (x % 5 == 0) ? 0 : (x % 7 == 0 ? 255 : byte(rng));
+                const int run = (x + y) / 11 % 3;
+                const int a = pattern == 0 ? ((x % 5 == 0) ? 0 : (x % 7 == 0 ? 255 : byte(rng)))
+                                           : (run == 0 ? 255 : run == 1 ? 0 : byte(rng));
                 overlay.row(y)[x] = argb(a, byte(rng), byte(rng), byte(rng));
                 ours.row(y)[x] = theirs.row(y)[x] = argb(255, byte(rng), byte(rng), byte(rng));
             }
