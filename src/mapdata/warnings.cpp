@@ -18,6 +18,10 @@ void warn(std::string_view message) {
         sink(message);
         return;
     }
+    warn_on_stderr(message);
+}
+
+void warn_on_stderr(std::string_view message) {
     std::string line = "geoquiz: ";
     line.append(message);
     line += '\n';

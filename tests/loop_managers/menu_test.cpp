@@ -194,7 +194,9 @@ TEST_F(MenuTest, TheNewSetButtonTakesPressesOverTheListBeneathIt) {
         auto [choice, items] = frame(menu);
         EXPECT_EQ(choice, c.choice);
         EXPECT_EQ(items.has_value(), c.entry >= 0);
-        if (c.entry >= 0 && items) EXPECT_EQ(*items, menu.maps[static_cast<std::size_t>(c.entry)].item_list);
+        if (c.entry >= 0 && items) {
+            EXPECT_EQ(*items, menu.maps[static_cast<std::size_t>(c.entry)].item_list);
+        }
     }
 
     MenuLoopManager second(env);
