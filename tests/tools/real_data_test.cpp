@@ -145,6 +145,28 @@ TEST_F(RealMaps, HighLevelHoldsEveryCatalogueAndSetName) {
 
 // The sources stitch Russia, Fiji and Antarctica across the antimeridian; on the map every part
 // lies within [-180, 180], and no edge runs across the world.
+// What the Czech starter sets ask for is drawn at Medium too, where Czechia is a few hundred pixels
+// wide, and the kraje and their seats at Low as well.
+TEST_F(RealMaps, CzechSetsShowBelowHigh) {
+    const fs::path maps = maps_dir();
+    const MapData medium = load_data(kMediumLevel, maps);
+    const MapData low = load_data(kLowLevel, maps);
+    std::vector<std::string> warnings;
+    std::size_t czech_sets = 0;
+    for (const SetFile& file : list_learning_sets(maps, warnings)) {
+        if (file.set.continent != "Česko") continue;
+        ++czech_sets;
+        for (const auto& [kind, list] : file.set.items.lists())
+            for (const std::string& name : list) {
+                EXPECT_TRUE(medium[kind].contains(name)) << file.display_name << ": " << name;
+                if (file.display_name == "Kraje Česka" || file.display_name == "Krajská města") {
+                    EXPECT_TRUE(low[kind].contains(name)) << file.display_name << ": " << name;
+                }
+            }
+    }
+    EXPECT_GE(czech_sets, 4u);
+}
+
 TEST_F(RealMaps, NoPartCrossesTheAntimeridian) {
     for (std::string_view level : kLevelsHighFirst) {
         SCOPED_TRACE(level);

@@ -263,9 +263,11 @@ TEST_F(ThemeFixture, EveryLevelHoldsTheThematicFeaturesUnderCzechNames) {
     const NamedPlace* olymp = place(world.levels[kHigh], "Olymp");
     ASSERT_NE(olymp, nullptr);
     EXPECT_NEAR(olymp->at.x, 22.35, 1e-9);
-    // Aš (13 210 people) is at Medium, where Czechia fills the window, not at Low.
-    EXPECT_NE(place(world.levels[kMedium], "Aš"), nullptr);
+    // Aš (13 210 people) is at High only; Karlovy Vary, a seat of a kraj, at every level.
+    EXPECT_NE(place(world.levels[kHigh], "Aš"), nullptr);
+    EXPECT_EQ(place(world.levels[kMedium], "Aš"), nullptr);
     EXPECT_EQ(place(world.levels[kLow], "Aš"), nullptr);
+    for (const LevelMaps& level : world.levels) EXPECT_NE(place(level, "Karlovy Vary"), nullptr);
 }
 
 TEST_F(ThemeFixture, CzechTownsReplaceTheSourcesCzechPlaces) {

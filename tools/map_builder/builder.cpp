@@ -1097,10 +1097,11 @@ World build_world(const std::array<LevelSources, 3>& levels, const NameSources& 
             matched.push_back({found, {high_names[found], {round_coordinate(p.at.x), round_coordinate(p.at.y)},
                                        p.rank_max, is_national_capital(p)}});
         }
-        // Every Czech town at Medium, where Czechia fills the window; at Low, where Czechia is some
-        // sixty pixels wide, the seats of the kraje and the towns of kLowCzechTownPopulation.
+        // Every Czech town is at High; at Medium and Low the seats of the kraje and the towns of
+        // kMediumCzechTownPopulation and kLowCzechTownPopulation.
+        const std::int64_t town_population = level == kMedium ? kMediumCzechTownPopulation : kLowCzechTownPopulation;
         for (std::size_t i = first_town; i < high_places.size(); ++i)
-            if (level == kMedium || high_places[i].population >= kLowCzechTownPopulation || is_kraj_seat(high_names[i]))
+            if (high_places[i].population >= town_population || is_kraj_seat(high_names[i]))
                 matched.push_back({i, world.levels[kHigh].places[i]});
         // Every national capital at every level, as the set of the world's capitals asks for them.
         for (std::size_t i = 0; i < first_town; ++i)

@@ -10,6 +10,10 @@
 
 // Towns of at least this many people are places of Czechia.
 inline constexpr std::int64_t kCzechTownPopulation = 10000;
+// Czech towns of at least this many people are at Medium too (with the seats of the kraje): at the
+// zoom where Medium starts Czechia is some hundred pixels wide, and every town there made it one
+// black blot of dots and borders. The Czech starter sets ask for no smaller town.
+inline constexpr std::int64_t kMediumCzechTownPopulation = 30000;
 // Czech towns of at least this many people are at Low too (with the seats of the kraje).
 inline constexpr std::int64_t kLowCzechTownPopulation = 50000;
 // The seats of the kraje rank at least this high, so that every level draws them among the
