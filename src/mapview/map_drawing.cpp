@@ -131,11 +131,27 @@ std::span<const EdgeRun> runs_near(const KindParts& kind, const Part& p, int row
     return runs;
 }
 
+// The runs of a ring's edges that come near the rows of its closing edge (from its last point back
+// to its first) within the rows [row0, row1): the edges that its anti-aliased box can meet.
+std::span<const EdgeRun> closing_edge_runs(const KindParts& kind, const Part& p, int row0, int row1,
+                                           std::vector<EdgeRun>& runs) {
+    const std::span<const Point> pts = kind.of(p);
+    const double lo = std::floor(std::min(pts.back().y, pts.front().y));
+    const double hi = std::floor(std::max(pts.back().y, pts.front().y)) + 1.0;
+    if (!(hi > row0 && lo < row1)) {
+        runs.clear();
+        return runs;
+    }
+    return runs_near(kind, p, static_cast<int>(std::max<double>(lo, row0)), static_cast<int>(std::min<double>(hi, row1)),
+                     runs);
+}
+
 // Everything of the base map in the rows [row0, row1) of the map surface, the sea first; with an
 // overlay, its rows are cleared first and the areas drawn by users come last (their fill on the
 // overlay, through an alias whose dirty box the caller replaces, their outline on the map).
 void draw_band(Surface& map, Surface* overlay, const FrameParts& parts, int row0, int row1) {
     thread_local std::vector<EdgeRun> runs;
+    thread_local std::vector<EdgeRun> closing_runs;
     if (overlay != nullptr) overlay->clear_rows(row0, row1);
     Canvas canvas(map, row0, row1);
     canvas.fill_rect(Rect{0, row0, map.width(), row1 - row0}, kSeaColour);
@@ -144,7 +160,8 @@ void draw_band(Surface& map, Surface* overlay, const FrameParts& parts, int row0
         for (const Part& p : land.parts) {
             if (outside_rows(p.bounds, row0, row1)) continue;
             const std::span<const EdgeRun> near = runs_near(land, p, row0, row1, runs);
-            canvas.fill_polygon_solid(land.of(p), p.bounds, kLandColour, true, near);
+            canvas.fill_polygon_solid(land.of(p), p.bounds, kLandColour, true, near,
+                                      closing_edge_runs(land, p, row0, row1, closing_runs));
             canvas.aa_polyline(land.of(p), false, kBlack, near);
         }
     }

@@ -421,7 +421,7 @@ raster::SolidFill& solid_state() {
 // The pixel-centre fill of a ring, except in `smooth`, which gets the anti-aliased fill.
 template <bool Alpha>
 void fill_ring_solid(Surface& s, std::span<const Point> points, const Box& b, Rgb colour, const PixelBox& smooth,
-                     const Band& band, std::span<const EdgeRun> runs) {
+                     const Band& band, std::span<const EdgeRun> runs, std::span<const EdgeRun> closing_runs) {
     const Painter<Alpha> painter(s, colour);
     const std::uint32_t c = painter.colour;
     const auto span = [&](int y, int x, int len) {
@@ -439,10 +439,7 @@ void fill_ring_solid(Surface& s, std::span<const Point> points, const Box& b, Rg
     if constexpr (Alpha) {
         if (!painted.empty()) s.mark_dirty(painted.x0, painted.y0, painted.x1 + 1, painted.y1 + 1);
     }
-    if (!smooth.empty()) {
-        const EdgeRun all{0, points.size()};
-        fill_ring_cells_in<Alpha>(s, points, b, colour, smooth, std::span<const EdgeRun>(&all, 1));
-    }
+    if (!smooth.empty()) fill_ring_cells_in<Alpha>(s, points, b, colour, smooth, closing_runs);
 }
 
 // ---- one-pixel lines -------------------------------------------------------------------
@@ -809,6 +806,13 @@ void Canvas::fill_polygon_solid(std::span<const Point> points, const Box& bounds
 
 void Canvas::fill_polygon_solid(std::span<const Point> points, const Box& bounds, Rgb colour,
                                 bool smooth_closing_edge, std::span<const EdgeRun> runs) {
+    const EdgeRun all{0, points.size()};
+    fill_polygon_solid(points, bounds, colour, smooth_closing_edge, runs, std::span<const EdgeRun>(&all, 1));
+}
+
+void Canvas::fill_polygon_solid(std::span<const Point> points, const Box& bounds, Rgb colour,
+                                bool smooth_closing_edge, std::span<const EdgeRun> runs,
+                                std::span<const EdgeRun> closing_runs) {
     if (points.size() < 3 || !target_.valid() || row0_ >= row1_) return;
     const Band rows = Band{row0_, row1_};
     if (misses(bounds, target_, rows, 1.0)) return;
@@ -822,9 +826,9 @@ void Canvas::fill_polygon_solid(std::span<const Point> points, const Box& bounds
         if (smooth.empty()) smooth = PixelBox{0, 0, -1, -1};
     }
     if (target_.kind() == Surface::Kind::Alpha)
-        fill_ring_solid<true>(target_, points, bounds, colour, smooth, rows, runs);
+        fill_ring_solid<true>(target_, points, bounds, colour, smooth, rows, runs, closing_runs);
     else
-        fill_ring_solid<false>(target_, points, bounds, colour, smooth, rows, runs);
+        fill_ring_solid<false>(target_, points, bounds, colour, smooth, rows, runs, closing_runs);
 }
 
 void Canvas::polygon_outline(std::span<const Point> points, double width, Rgb colour) {

@@ -46,6 +46,11 @@ public:
     // still walks them all).
     void fill_polygon_solid(std::span<const Point> points, const Box& bounds, Rgb colour, bool smooth_closing_edge,
                             std::span<const EdgeRun> runs);
+    // The same with the closing edge's anti-aliased box walking only the edges of `closing_runs`
+    // (ascending), which must hold every edge that comes within two rows of the closing edge's
+    // rows (on a banded canvas, of those rows within the band).
+    void fill_polygon_solid(std::span<const Point> points, const Box& bounds, Rgb colour, bool smooth_closing_edge,
+                            std::span<const EdgeRun> runs, std::span<const EdgeRun> closing_runs);
     // Closed outline of the given width. Fewer than 3 points draw nothing.
     void polygon_outline(std::span<const Point> points, double width, Rgb colour);
     // One-pixel anti-aliased polyline; `closed` adds the segment from the last point to the first.

@@ -153,6 +153,59 @@ INSTANTIATE_TEST_SUITE_P(Jumbles, MapBands,
                          ::testing::Values(BandCase{400, 300, 1}, BandCase{400, 300, 2}, BandCase{257, 181, 3},
                                            BandCase{1000, 200, 4}));
 
+// Land is each visible ring filled with its closing edge smoothed and outlined, one after another
+// over the whole surface, however the closing edge's box finds the edges in its rows: rings of
+// many short edges whose far side crosses the closing edge's rows, one half off the window.
+TEST(MapBands, LandIsEachRingFilledWithItsClosingEdgeSmoothedThenOutlined) {
+    constexpr int w = 500;
+    constexpr int h = 320;
+    OffscreenWindow window(w, h);
+    MapData high, medium, low;
+    Viewport view(window, high, medium, low, 120.0);
+    view.scale = 7.0;
+    view.position = {0.0, 0.0};
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    FixtureLevel level;
+    for (int i = 0; i < 9; ++i) {
+        // Apart from each other in a grid of three by three, the last one half off the window.
+        const double cx = w * (i % 3 + 0.5) / 3.0 + (i == 8 ? 60.0 : 0.0);
+        const double cy = h * (i / 3 + 0.5) / 3.0;
+        const double r = 30.0 + 20.0 * unit(rng);
+        const int n = 50 + 150 * i;
+        std::vector<Point> ring;
+        // The closing edge joins the last point to the first across the angle 0, steeper than the
+        // edges around it.
+        for (int k = 0; k < n; ++k) {
+            const double a = 6.283185307179586 * k / n;
+            const double rr = r * (0.95 + 0.05 * unit(rng));
+            ring.push_back({cx + rr * std::cos(a), cy + rr * std::sin(a) + (k == n - 1 ? -6.3 : 0.0)});
+        }
+        level.add(Kind::Polygons, "land" + std::to_string(i), area_feature({part_at_pixels(view, ring)}));
+    }
+    for (MapData* m : {&low, &medium, &high}) level.install(*m);
+
+    Surface expected(w, h, Surface::Kind::Opaque);
+    expected.fill(kSeaColour);
+    {
+        Canvas canvas(expected);
+        get_visible_polygons(view, [&](std::span<const Point> ring, const std::string&) {
+            if (ring.size() < 3) return;
+            canvas.fill_polygon_solid(ring, kLandColour, true);
+            canvas.aa_polyline(ring, false, kBlack);
+        });
+    }
+    BandPool alone(1);
+    BandPool pool(4);
+    for (int bands : {1, 5, 40}) {
+        draw_base_map(view, CustomAreas::Skip, bands == 1 ? alone : pool, bands);
+        int wrong = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) wrong += view.draw_surface.pixel(x, y) != expected.pixel(x, y) ? 1 : 0;
+        EXPECT_EQ(wrong, 0) << bands << " bands";
+    }
+}
+
 TEST(MapBands, ALargeOverlayBlendsAsOneComposite) {
     // Large enough to be blended on the pool; a seeded pattern of coverages and colours, the
     // dirty box short of the surface's borders.

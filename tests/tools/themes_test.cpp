@@ -172,6 +172,48 @@ TEST(Countries, FragmentsMergeWithoutTheirCommonBorder) {
     EXPECT_TRUE(world.countries[0].independent);  // the state's facts, not the fragment's
 }
 
+// A bump of 0.007 degrees: kept in a country's outline at Medium (half a pixel at 103.31 is
+// 0.0048 degrees), left out of a custom area's there (one pixel at 103.31, 0.0097 degrees, as the
+// term editor shows Medium up to 52.71 and the quiz marks custom areas at Medium up to 103.31);
+// both keep it at High (one pixel at 283.47 is 0.0035 degrees).
+TEST(CustomAreas, SimplifiedForTheScalesTheyAreShownAt) {
+    const char* topology = R"({"type":"Topology",
+     "arcs":[[[10,20],[12,20.007],[14,20],[14,22],[10,22],[10,20]]],
+     "objects":{"countries":{"type":"GeometryCollection","geometries":[
+       {"type":"Polygon","id":"196","properties":{"name":"Cyprus"},"arcs":[[0]]}]}}})";
+    std::array<LevelSources, 3> levels;
+    for (LevelSources& level : levels) level.countries = decode_topojson(topology, "countries", "fixture");
+    NameSources names;
+    CountryInfo cyprus;
+    cyprus.numeric = "196";
+    cyprus.alpha2 = "CY";
+    cyprus.czech = "Kypr";
+    cyprus.region = "Europe";
+    cyprus.independent = true;
+    names.countries.add(cyprus);
+    names.themes.marine = {{"North Sea", "sea", {{{2, 52}, {4, 52.007}, {6, 52}, {6, 56}, {2, 56}, {2, 52}}}}};
+    const World world = build_world(levels, names);
+    const auto has_bump = [](const std::vector<NamedShape>& shapes, const char* name, Point bump) {
+        for (const NamedShape& s : shapes)
+            if (s.name == name)
+                for (const GeometryPart& part : s.parts)
+                    if (std::find(part.points.begin(), part.points.end(), bump) != part.points.end()) return true;
+        return false;
+    };
+    const Point land_bump{12, 20.007};
+    const Point sea_bump{4, 52.007};
+    EXPECT_TRUE(has_bump(world.levels[kHigh].polygons, "Kypr", land_bump));
+    EXPECT_TRUE(has_bump(world.levels[kMedium].polygons, "Kypr", land_bump));
+    EXPECT_TRUE(has_bump(world.levels[kHigh].custom, "Severní moře", sea_bump));
+    EXPECT_FALSE(has_bump(world.levels[kMedium].custom, "Severní moře", sea_bump));
+    EXPECT_FALSE(has_bump(world.levels[kLow].custom, "Severní moře", sea_bump));
+    // The sea itself is there at every level.
+    for (const LevelMaps& level : world.levels)
+        EXPECT_EQ(std::count_if(level.custom.begin(), level.custom.end(),
+                                [](const NamedShape& s) { return s.name == "Severní moře" && !s.parts.empty(); }),
+                  1);
+}
+
 // ---- a whole build with the thematic sources ----
 
 std::string feature(const std::string& properties, const std::string& geometry) {

@@ -913,7 +913,7 @@ void add_themes(World& world, const ThemeSources& themes, const BuildOptions& op
     for (int level = kHigh; level <= kLow; ++level) {
         LevelMaps& maps = world.levels[level];
         const double tolerance = options.tolerance[level];
-        maps.custom = custom_areas(themes, tolerance, level == kHigh ? &world.areas : nullptr);
+        maps.custom = custom_areas(themes, options.custom_tolerance[level], level == kHigh ? &world.areas : nullptr);
         // At Low twice the tolerance: the fourteen outlines within Czechia's sixty pixels stay apart.
         for (NamedShape& k : kraje_shapes(themes, level == kLow ? 2 * tolerance : tolerance)) {
             if (level == kHigh) world.kraje.push_back(k.name);

@@ -20,9 +20,15 @@ inline constexpr std::array<const char*, 3> kLevelLabels{"High", "Medium", "Low"
 // at which the level is shown (283.47, 103.31 and 9.8 pixels per degree): one pixel at High, half a
 // pixel at Medium and Low. It keeps the three levels near 80 MB, which the program reads at start.
 inline constexpr std::array<double, 3> kDefaultTolerance{1.0 / 283.47, 0.5 / 103.31, 0.5 / 9.8};
+// The same for the custom areas (seas, ranges, ...). Their only source is 1:10m, so at Medium they
+// hold nearly as many points as at High unless simplified by their own use: the term editor shows
+// Medium up to 52.71 (High from 60), the quiz marks them at Medium up to 103.31 in test mode only.
+// One pixel there, half a pixel in the term editor.
+inline constexpr std::array<double, 3> kCustomAreaTolerance{1.0 / 283.47, 1.0 / 103.31, 0.5 / 9.8};
 
 struct BuildOptions {
     std::array<double, 3> tolerance = kDefaultTolerance;
+    std::array<double, 3> custom_tolerance = kCustomAreaTolerance;
 };
 
 struct LevelSources {
