@@ -133,6 +133,19 @@ TEST(Merge, HomonymsFarApartStayApart) {
     EXPECT_EQ(merged[1].parts[0].points.front(), (Point{21.0, 42.2}));
 }
 
+// Name sources that know one state, Cyprus (numeric 196), as "Kypr".
+NameSources names_with_cyprus() {
+    NameSources names;
+    CountryInfo cyprus;
+    cyprus.numeric = "196";
+    cyprus.alpha2 = "CY";
+    cyprus.czech = "Kypr";
+    cyprus.region = "Europe";
+    cyprus.independent = true;
+    names.countries.add(cyprus);
+    return names;
+}
+
 // A fragment that takes a state's name merges with it without the border between them.
 TEST(Countries, FragmentsMergeWithoutTheirCommonBorder) {
     const char* topology = R"({"type":"Topology",
@@ -144,14 +157,7 @@ TEST(Countries, FragmentsMergeWithoutTheirCommonBorder) {
        {"type":"Polygon","properties":{"name":"N. Cyprus"},"arcs":[[2,-1]]}]}}})";
     std::array<LevelSources, 3> levels;
     for (LevelSources& level : levels) level.countries = decode_topojson(topology, "countries", "fixture");
-    NameSources names;
-    CountryInfo cyprus;
-    cyprus.numeric = "196";
-    cyprus.alpha2 = "CY";
-    cyprus.czech = "Kypr";
-    cyprus.region = "Europe";
-    cyprus.independent = true;
-    names.countries.add(cyprus);
+    NameSources names = names_with_cyprus();
     BuildOptions options;
     options.tolerance = {0, 0, 0};
     const World world = build_world(levels, names, options);
@@ -183,14 +189,7 @@ TEST(CustomAreas, SimplifiedForTheScalesTheyAreShownAt) {
        {"type":"Polygon","id":"196","properties":{"name":"Cyprus"},"arcs":[[0]]}]}}})";
     std::array<LevelSources, 3> levels;
     for (LevelSources& level : levels) level.countries = decode_topojson(topology, "countries", "fixture");
-    NameSources names;
-    CountryInfo cyprus;
-    cyprus.numeric = "196";
-    cyprus.alpha2 = "CY";
-    cyprus.czech = "Kypr";
-    cyprus.region = "Europe";
-    cyprus.independent = true;
-    names.countries.add(cyprus);
+    NameSources names = names_with_cyprus();
     names.themes.marine = {{"North Sea", "sea", {{{2, 52}, {4, 52.007}, {6, 52}, {6, 56}, {2, 56}, {2, 52}}}}};
     const World world = build_world(levels, names);
     const auto has_bump = [](const std::vector<NamedShape>& shapes, const char* name, Point bump) {
