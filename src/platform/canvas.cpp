@@ -801,13 +801,8 @@ void Canvas::fill_polygon_solid(std::span<const Point> points, Rgb colour, bool 
 void Canvas::fill_polygon_solid(std::span<const Point> points, const Box& bounds, Rgb colour,
                                 bool smooth_closing_edge) {
     const EdgeRun all{0, points.size()};
-    fill_polygon_solid(points, bounds, colour, smooth_closing_edge, std::span<const EdgeRun>(&all, 1));
-}
-
-void Canvas::fill_polygon_solid(std::span<const Point> points, const Box& bounds, Rgb colour,
-                                bool smooth_closing_edge, std::span<const EdgeRun> runs) {
-    const EdgeRun all{0, points.size()};
-    fill_polygon_solid(points, bounds, colour, smooth_closing_edge, runs, std::span<const EdgeRun>(&all, 1));
+    const std::span<const EdgeRun> every(&all, 1);
+    fill_polygon_solid(points, bounds, colour, smooth_closing_edge, every, every);
 }
 
 void Canvas::fill_polygon_solid(std::span<const Point> points, const Box& bounds, Rgb colour,

@@ -41,14 +41,10 @@ public:
     // edge bare. Fewer than 3 points draw nothing.
     void fill_polygon_solid(std::span<const Point> points, Rgb colour, bool smooth_closing_edge = false);
     void fill_polygon_solid(std::span<const Point> points, const Box& bounds, Rgb colour, bool smooth_closing_edge);
-    // The same walking only the edges of `runs` (ascending) for the solid part: a banded canvas
-    // may leave out the edges that cross none of its rows (the closing edge's anti-aliased box
-    // still walks them all).
-    void fill_polygon_solid(std::span<const Point> points, const Box& bounds, Rgb colour, bool smooth_closing_edge,
-                            std::span<const EdgeRun> runs);
-    // The same with the closing edge's anti-aliased box walking only the edges of `closing_runs`
-    // (ascending), which must hold every edge that comes within two rows of the closing edge's
-    // rows (on a banded canvas, of those rows within the band).
+    // The same walking only the edges of `runs` (ascending) for the solid part, and only those of
+    // `closing_runs` (ascending) for the closing edge's anti-aliased box: a banded canvas may leave
+    // out the edges that cross none of its rows; `closing_runs` must hold every edge that comes
+    // within two rows of the closing edge's rows (of those rows within the band).
     void fill_polygon_solid(std::span<const Point> points, const Box& bounds, Rgb colour, bool smooth_closing_edge,
                             std::span<const EdgeRun> runs, std::span<const EdgeRun> closing_runs);
     // Closed outline of the given width. Fewer than 3 points draw nothing.
