@@ -287,8 +287,14 @@ protected:
     }
 
     // --- The set editor.
-    bool form_shows(const Image& image, const std::string& s, int x, int y, const Rect& field, int border) {
-        return text.shows(image, x, y, text.form_font(), s, kWhiteBg, Form::inside(field, border));
+    // Clicks a field of the set editor, types `s` and waits until the field shows it at `at`.
+    void type_into(GeoquizRun& app, const Form& f, const Rect& field, TextSpot at, const std::string& s,
+                   const std::string& what) {
+        app.click(centre(field).x, centre(field).y);
+        app.type(s);
+        app.wait_for("\"" + s + "\" in the " + what, [&](const Image& image) {
+            return text.shows(image, at.x, at.y, text.form_font(), s, kWhiteBg, Form::inside(field, f.outline));
+        });
     }
     Image wait_for_set_editor(GeoquizRun& app, const std::string& when) {
         return app.wait_for("the set editor (\"Název kvízu\" in the middle column) " + when, [&](const Image& image) {
@@ -713,16 +719,8 @@ TEST_F(WindowJourney, SetEditorSavesNewSet) {
     app->keep(editor, "set_editor");
     const Form f(editor.width, editor.height);
 
-    app->click(centre(f.name_field).x, centre(f.name_field).y);
-    app->type("Muj kviz");
-    app->wait_for("\"Muj kviz\" in the name field", [&](const Image& image) {
-        return form_shows(image, "Muj kviz", f.name_text.x, f.name_text.y, f.name_field, f.outline);
-    });
-    app->click(centre(f.region_field).x, centre(f.region_field).y);
-    app->type("Evropa");
-    app->wait_for("\"Evropa\" in the region field", [&](const Image& image) {
-        return form_shows(image, "Evropa", f.region_text.x, f.region_text.y, f.region_field, f.outline);
-    });
+    type_into(*app, f, f.name_field, f.name_text, "Muj kviz", "name field");
+    type_into(*app, f, f.region_field, f.region_text, "Evropa", "region field");
 
     struct Term {
         std::string typed, name;
@@ -1069,11 +1067,7 @@ TEST_F(InstalledJourney, FirstStartSecondStartAndUpgradeKeepTheUsersSetAndTerm) 
         open_set_editor(*app);
         Image editor = wait_for_set_editor(*app, "after \"Nový kvíz\"");
         const Form f(editor.width, editor.height);
-        app->click(centre(f.name_field).x, centre(f.name_field).y);
-        app->type("Moje mista");
-        app->wait_for("\"Moje mista\" in the name field", [&](const Image& image) {
-            return form_shows(image, "Moje mista", f.name_text.x, f.name_text.y, f.name_field, f.outline);
-        });
+        type_into(*app, f, f.name_field, f.name_text, "Moje mista", "name field");
         app->click(centre(f.region_field).x, centre(f.region_field).y);
         app->type("Evropa");
         const std::string country = lone_country();
