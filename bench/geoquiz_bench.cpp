@@ -1010,8 +1010,9 @@ private:
 
     // The base map of each map screen at every view, and the same visible features drawn with
     // cairo into an image of the same size: sea, land filled and outlined (one pixel), rivers,
-    // lakes, towns; for the term editor also the users' areas (a grey fill on an overlay, which is
-    // then painted over the map with the overlay's alpha, and a black outline on the map). Both
+    // lakes, towns; for the term editor also the users' areas (ours: their fill on a coverage layer
+    // blended onto the map, as the term editor composes them; cairo's: a grey fill on an overlay
+    // painted over the map with the overlay's alpha; a black outline on the map). Both
     // walk the same enumerations. Like for like, each side on one thread, and each on the frame's
     // threads (cairo in one band per thread, CairoBanded); each view in a few runs, each ratio the
     // median of the runs' ratios with the least and the most. The goal counts the views where cairo
@@ -1046,6 +1047,12 @@ private:
         Spread one;             // like for like on one thread, views with cairo at >= 1 ms
         std::size_t counted = 0;
         std::size_t at_goal = 0;  // of them, at the goal on the same threads
+        // Of them, the views where cairo on the frame's threads needs at least the goal's ratio
+        // times the pixel-once limit: elsewhere the goal asks for a frame faster than its pixels
+        // written once.
+        std::size_t in_reach = 0;
+        std::size_t in_reach_at_goal = 0;
+        Spread in_reach_least;
     };
 
     void measure_cairo_screen(bool editor) {
@@ -1060,15 +1067,28 @@ private:
         record_cairo_least(editor, least);
     }
 
-    // Ours: the base map, and in the editor the overlay blended onto it, on the frame's threads.
-    static void our_base_frame(Viewport& v, bool editor) {
-        draw_base_map(v, editor ? CustomAreas::Draw : CustomAreas::Skip);
-        if (editor) composite_overlay(v);
-    }
+    // Ours: the base map, and in the editor the users' areas as the term editor draws them while
+    // its view moves: their fill on a coverage layer (a byte a pixel) with the base, then blended
+    // onto the map with the overlay's alpha, in bands on the frame's threads.
+    void our_base_frame(Viewport& v, bool editor) { our_base_frame_on(v, editor, BandPool::shared()); }
     // The same on the calling thread alone.
-    void our_base_frame_one_thread(Viewport& v, bool editor) {
-        draw_base_map(v, editor ? CustomAreas::Draw : CustomAreas::Skip, one_thread_, 1);
-        if (editor) composite(v.highlight_surface, v.draw_surface, 0, 0);
+    void our_base_frame_one_thread(Viewport& v, bool editor) { our_base_frame_on(v, editor, one_thread_); }
+    void our_base_frame_on(Viewport& v, bool editor, BandPool& pool) {
+        const int bands = pool.threads() == 1 ? 1 : base_map_bands(v.draw_surface.height(), pool.threads());
+        if (!editor) {
+            draw_base_map(v, CustomAreas::Skip, pool, bands);
+            return;
+        }
+        Surface& map = v.draw_surface;
+        if (areas_.width() != map.width() || areas_.height() != map.height())
+            areas_ = Coverage(map.width(), map.height());
+        draw_base_map(v, CustomAreas::Draw, pool, bands, &areas_);
+        const int h = map.height();
+        pool.run(bands, [&](int i) {
+            const int row0 = static_cast<int>(static_cast<long long>(h) * i / bands);
+            const int row1 = static_cast<int>(static_cast<long long>(h) * (i + 1) / bands);
+            composite(areas_, kCustomAreaColour, Viewport::OVERLAY_ALPHA, map, row0, row1);
+        });
     }
     [[nodiscard]] int ours_frames() const { return o_.smoke ? 2 : std::max(o_.frames / 10, 10); }
     [[nodiscard]] int ours_one_frames() const { return o_.smoke ? 1 : std::max(o_.frames / 40, 5); }
@@ -1105,7 +1125,7 @@ private:
                     "most; kept from before: cairo on one thread / ours on %d, and the features alone, less the sea-only\n"
                     "frame: ours %.3f ms, cairo %.3f ms; * marks views where cairo spends under 1 ms on the features;\n"
                     "- marks views where cairo on %d threads needs under 1 ms in a run, not counted in the goal)\n",
-                    editor ? "term editor's base map with the users' areas and the overlay blended"
+                    editor ? "term editor's base map with the users' areas on their coverage layer, blended"
                            : "quiz screen's base map",
                     cairo_version_string(), peer_runs(), threads, threads, threads, threads, ours_sea, cairo_sea,
                     threads);
@@ -1182,6 +1202,11 @@ private:
                     keep_least(least.one, r1);
                     ++least.counted;
                     if (rn.median >= kGoalCairoRatio) ++least.at_goal;
+                    if (bn >= kGoalCairoRatio * once_.median) {
+                        ++least.in_reach;
+                        if (rn.median >= kGoalCairoRatio) ++least.in_reach_at_goal;
+                        keep_least(least.in_reach_least, rn);
+                    }
                 }
             }
         }
@@ -1196,7 +1221,14 @@ private:
                     "  whole drawing, %.1fx of the features (views without *)\n",
                     least.at_goal, least.counted, kGoalCairoRatio, least.same.median, least.same.least, least.same.most, least.one.median,
                     least.one.least, least.one.most, least.whole, least.features);
+        std::printf("  within reach (cairo on the same threads at %.0f pixel-once limits, %.3f ms, or more): %zu views,\n"
+                    "  %zu of them at %.0fx or more, the least %.1fx (%.1f-%.1f)\n",
+                    kGoalCairoRatio, kGoalCairoRatio * once_.median, least.in_reach, least.in_reach_at_goal,
+                    kGoalCairoRatio, least.in_reach_least.median, least.in_reach_least.least, least.in_reach_least.most);
         const std::string base = std::string("cairo.") + screen + ".";
+        figures_.add(base + "views_in_reach", static_cast<double>(least.in_reach), "views");
+        figures_.add(base + "views_in_reach_at_goal", static_cast<double>(least.in_reach_at_goal), "views");
+        figures_.add(base + "least_ratio_in_reach", least.in_reach_least.median, "x");
         figures_.add(base + "least_ratio", least.whole, "x");
         figures_.add(base + "least_features_ratio", least.features, "x");
         figures_.add(base + "least_ratio_same_threads", least.same.median, "x");
@@ -2010,6 +2042,7 @@ private:
     double cairo_same_ratio_ = 0.0;  // like for like, views with cairo at >= 1 ms
     double cairo_one_ratio_ = 0.0;
     BandPool one_thread_{1};
+    Coverage areas_;  // the users' areas of the peer reference's editor frames
     ProgramFigures program_;
     struct LeftAlone {
         bool ok = false;

@@ -1,11 +1,11 @@
 #pragma once
 // A few threads that draw the bands of one frame together with the calling thread. Workers
-// start on the first run that needs them and sleep between runs (no spinning).
+// start on the first run that needs them. After a run a worker stays awake for a moment, so that
+// the next run of the same frame finds it waiting (a frame runs a few one after another), and
+// then sleeps until the next run: a pool that runs nothing costs nothing.
 
 #include <atomic>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 #include <thread>
 #include <type_traits>
 #include <vector>
@@ -21,7 +21,7 @@ public:
     [[nodiscard]] int threads() const { return threads_; }
 
     // Runs task(i) for every i in [0, count), spread over the threads; returns when all are done.
-    // Tasks must not run another batch on the same pool.
+    // Tasks must not run another batch on the same pool; one thread runs batches at a time.
     template <class Task>
     void run(int count, Task&& task) {
         using T = std::remove_reference_t<Task>;
@@ -39,18 +39,20 @@ private:
     void run_batch(int count, Fn fn, void* ctx);
     void work(Fn fn, void* ctx, int count);
     void worker_loop();
+    // Waits until no worker is inside a batch.
+    void wait_idle() const;
 
     int threads_;
     std::vector<std::thread> workers_;
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::condition_variable done_;
-    unsigned long generation_ = 0;
-    bool stop_ = false;
+    // Even: a batch is published (0: none yet); odd: the next batch is being written. A worker
+    // joins an even generation it has not seen, and reads the batch only while it is counted in
+    // `busy_` and the generation has stayed: the caller writes a batch only with no worker inside.
+    std::atomic<unsigned> generation_{0};
+    std::atomic<int> busy_{0};
+    std::atomic<bool> stop_{false};
     Fn fn_ = nullptr;
     void* ctx_ = nullptr;
     int count_ = 0;
-    int busy_ = 0;  // workers inside a batch
     std::atomic<int> next_{0};
     std::atomic<int> left_{0};
 };
