@@ -12,7 +12,7 @@ namespace {
 
 // How long a worker stays awake after a batch: the runs of one frame come microseconds apart,
 // frames milliseconds apart.
-constexpr std::chrono::microseconds kStayAwake{60};
+constexpr std::chrono::microseconds kStayAwake{20};
 
 void relax() {
 #if defined(__x86_64__) || defined(__i386__)
