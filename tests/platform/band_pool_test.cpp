@@ -16,17 +16,14 @@ namespace {
 // plain write, so that a task run twice, skipped or not seen by the caller shows in the sums.
 void run_batches(BandPool& pool, int batches, std::chrono::microseconds pause) {
     std::vector<long long> slots(97, 0);
+    std::vector<long long> expected(97, 0);
     for (int b = 0; b < batches; ++b) {
         const int count = 1 + (b * 37) % 97;
         const long long mark = b + 1;
         pool.run(count, [&](int i) { slots[static_cast<std::size_t>(i)] += mark; });
+        for (int i = 0; i < count; ++i) expected[static_cast<std::size_t>(i)] += mark;
         // The caller reads the tasks' plain writes at once.
-        for (int i = 0; i < count; ++i) {
-            long long expected = 0;
-            for (int earlier = 0; earlier <= b; ++earlier)
-                if (i < 1 + (earlier * 37) % 97) expected += earlier + 1;
-            ASSERT_EQ(slots[static_cast<std::size_t>(i)], expected) << "batch " << b << ", task " << i;
-        }
+        ASSERT_EQ(slots, expected) << "after batch " << b << " of " << count << " tasks";
         if (pause.count() > 0) std::this_thread::sleep_for(pause);
     }
 }
