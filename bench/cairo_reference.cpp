@@ -21,6 +21,50 @@ void path(cairo_t* c, std::span<const Point> pts) {
     for (std::size_t i = 1; i < pts.size(); ++i) cairo_line_to(c, pts[i].x, pts[i].y);
 }
 
+// The features as the base map draws them: land filled and outlined, a line, a lake, a town; a
+// user's area filled on the overlay and outlined on the map.
+void land(cairo_t* c, std::span<const Point> ring) {
+    path(c, ring);
+    cairo_close_path(c);
+    colour_of(c, kLandColour);
+    cairo_fill(c);
+    path(c, ring);
+    colour_of(c, kBlack);
+    cairo_stroke(c);
+}
+void line(cairo_t* c, std::span<const Point> pts) {
+    path(c, pts);
+    colour_of(c, kLineColour);
+    cairo_stroke(c);
+}
+void lake(cairo_t* c, std::span<const Point> ring) {
+    path(c, ring);
+    cairo_close_path(c);
+    colour_of(c, kLakeColour);
+    cairo_fill(c);
+}
+void town(cairo_t* c, Point at, double radius, bool capital) {
+    cairo_new_path(c);
+    cairo_arc(c, at.x, at.y, radius, 0.0, 6.283185307179586);
+    colour_of(c, capital ? kCapitalColour : kBlack);
+    cairo_fill(c);
+}
+// The overlay cleared and set to the areas' colour before the areas.
+void start_areas(cairo_t* over) {
+    cairo_set_operator(over, CAIRO_OPERATOR_CLEAR);
+    cairo_paint(over);
+    cairo_set_operator(over, CAIRO_OPERATOR_OVER);
+    colour_of(over, kCustomAreaColour);
+}
+void area(cairo_t* c, cairo_t* over, std::span<const Point> ring) {
+    path(over, ring);
+    cairo_close_path(over);
+    cairo_fill(over);
+    path(c, ring);
+    colour_of(c, kBlack);
+    cairo_stroke(c);
+}
+
 // What a band draws of a shape: its points when its rows come within `margin` of the band.
 bool near_band(const CairoBanded::Shape& s, int row0, int row1, double margin) {
     return s.bottom + margin >= row0 && s.top - margin <= row1;
@@ -52,52 +96,25 @@ void CairoReference::draw_sea() {
 void CairoReference::draw(Viewport& view, bool users_areas) {
     cairo_t* cr = cr_;
     cairo_t* over = over_;
-    const auto colour = [cr](Rgb c) { colour_of(cr, c); };
-    colour(kSeaColour);
+    colour_of(cr, kSeaColour);
     cairo_paint(cr);
     get_visible_polygons(view, [&](std::span<const Point> ring, const std::string&) {
-        if (ring.size() < 3) return;
-        path(cr, ring);
-        cairo_close_path(cr);
-        colour(kLandColour);
-        cairo_fill(cr);
-        path(cr, ring);
-        colour(kBlack);
-        cairo_stroke(cr);
+        if (ring.size() >= 3) land(cr, ring);
     });
-    get_visible_lines(view, [&](std::span<const Point> line, const std::string&) {
-        if (line.size() < 2) return;
-        path(cr, line);
-        colour(kLineColour);
-        cairo_stroke(cr);
+    get_visible_lines(view, [&](std::span<const Point> pts, const std::string&) {
+        if (pts.size() >= 2) line(cr, pts);
     });
     get_visible_lakes(view, [&](std::span<const Point> ring, const std::string&) {
-        if (ring.size() < 3) return;
-        path(cr, ring);
-        cairo_close_path(cr);
-        colour(kLakeColour);
-        cairo_fill(cr);
+        if (ring.size() >= 3) lake(cr, ring);
     });
     const int level = view.map_index;
     get_visible_points(view, [&](Point p, const std::string&, std::int64_t, bool capital) {
-        cairo_new_path(cr);
-        cairo_arc(cr, p.x, p.y, point_radius(level, capital), 0.0, 6.283185307179586);
-        colour(capital ? kCapitalColour : kBlack);
-        cairo_fill(cr);
+        town(cr, p, point_radius(level, capital), capital);
     });
     if (users_areas) {
-        cairo_set_operator(over, CAIRO_OPERATOR_CLEAR);
-        cairo_paint(over);
-        cairo_set_operator(over, CAIRO_OPERATOR_OVER);
-        colour_of(over, kCustomAreaColour);
+        start_areas(over);
         get_visible_custom_polygons(view, [&](std::span<const Point> ring, const std::string&) {
-            if (ring.size() < 3) return;
-            path(over, ring);
-            cairo_close_path(over);
-            cairo_fill(over);
-            path(cr, ring);
-            colour(kBlack);
-            cairo_stroke(cr);
+            if (ring.size() >= 3) area(cr, over, ring);
         });
         cairo_surface_flush(overlay_);
         cairo_set_source_surface(cr, overlay_, 0.0, 0.0);
@@ -173,54 +190,23 @@ void CairoBanded::draw(const Viewport& view, bool users_areas, BandPool& pool) {
 void CairoBanded::draw_band(const Band& band, bool users_areas) const {
     cairo_t* cr = band.cr;
     cairo_t* over = band.over;
-    const auto colour = [cr](Rgb c) { colour_of(cr, c); };
-    const auto near = [&](const Shape& s, double margin) { return near_band(s, band.row0, band.row1, margin); };
-    colour(kSeaColour);
+    const auto near = [&](const Shape& s) { return near_band(s, band.row0, band.row1, 1.0); };
+    colour_of(cr, kSeaColour);
     cairo_paint(cr);
-    for (const Shape& s : shapes_[0]) {
-        if (!near(s, 1.0)) continue;
-        path(cr, s.points);
-        cairo_close_path(cr);
-        colour(kLandColour);
-        cairo_fill(cr);
-        path(cr, s.points);
-        colour(kBlack);
-        cairo_stroke(cr);
-    }
-    for (const Shape& s : shapes_[1]) {
-        if (!near(s, 1.0)) continue;
-        path(cr, s.points);
-        colour(kLineColour);
-        cairo_stroke(cr);
-    }
-    for (const Shape& s : shapes_[2]) {
-        if (!near(s, 1.0)) continue;
-        path(cr, s.points);
-        cairo_close_path(cr);
-        colour(kLakeColour);
-        cairo_fill(cr);
-    }
+    for (const Shape& s : shapes_[0])
+        if (near(s)) land(cr, s.points);
+    for (const Shape& s : shapes_[1])
+        if (near(s)) line(cr, s.points);
+    for (const Shape& s : shapes_[2])
+        if (near(s)) lake(cr, s.points);
     for (const Dot& d : dots_) {
         if (d.at.y + d.radius + 1.0 < band.row0 || d.at.y - d.radius - 1.0 > band.row1) continue;
-        cairo_new_path(cr);
-        cairo_arc(cr, d.at.x, d.at.y, d.radius, 0.0, 6.283185307179586);
-        colour(d.capital ? kCapitalColour : kBlack);
-        cairo_fill(cr);
+        town(cr, d.at, d.radius, d.capital);
     }
     if (users_areas) {
-        cairo_set_operator(over, CAIRO_OPERATOR_CLEAR);
-        cairo_paint(over);
-        cairo_set_operator(over, CAIRO_OPERATOR_OVER);
-        colour_of(over, kCustomAreaColour);
-        for (const Shape& s : shapes_[3]) {
-            if (!near(s, 1.0)) continue;
-            path(over, s.points);
-            cairo_close_path(over);
-            cairo_fill(over);
-            path(cr, s.points);
-            colour(kBlack);
-            cairo_stroke(cr);
-        }
+        start_areas(over);
+        for (const Shape& s : shapes_[3])
+            if (near(s)) area(cr, over, s.points);
         cairo_surface_flush(band.overlay);
         cairo_set_source_surface(cr, band.overlay, 0.0, band.row0);
         cairo_paint_with_alpha(cr, Viewport::OVERLAY_ALPHA / 255.0);

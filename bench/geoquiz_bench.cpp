@@ -562,17 +562,22 @@ private:
         });
     }
 
-    // `n` timed runs of `fn` after the warm-up.
+    // `n` timed runs of `fn` (ms) after `warm` untimed ones.
     template <class Fn>
-    std::vector<double> samples(int n, Fn&& fn) {
+    static std::vector<double> timed_runs(int warm, int n, Fn&& fn) {
         std::vector<double> t;
-        for (int i = -warmup(); i < n; ++i) {
+        for (int i = -warm; i < n; ++i) {
             const auto t0 = Clock::now();
             fn();
             const auto t1 = Clock::now();
             if (i >= 0) t.push_back(ms_between(t0, t1));
         }
         return t;
+    }
+    // `n` timed runs of `fn` after the warm-up.
+    template <class Fn>
+    std::vector<double> samples(int n, Fn&& fn) {
+        return timed_runs(warmup(), n, fn);
     }
 
     // The empty frame (the floor before): fill the map surface, clear and composite the empty
@@ -605,13 +610,7 @@ private:
     // GB/s (10^9 bytes) of `passes` passes of `pass` over `bytes`, median of the passes.
     template <class Pass>
     double gbps(std::size_t bytes, int passes, Pass&& pass) {
-        std::vector<double> t;
-        for (int i = -1; i < passes; ++i) {
-            const auto t0 = Clock::now();
-            pass();
-            if (i >= 0) t.push_back(ms_between(t0, Clock::now()));
-        }
-        return static_cast<double>(bytes) / (stats_of(t).median * 1e6);
+        return static_cast<double>(bytes) / (stats_of(timed_runs(1, passes, pass)).median * 1e6);
     }
 
     // The plain memory bandwidth, far beyond the caches: stores (memset) on one thread and on the
@@ -730,15 +729,7 @@ private:
     }
 
     void measure_loop_clear() {
-        const int n = std::max(o_.frames * 3, 10);
-        std::vector<double> t;
-        for (int i = -warmup(); i < n; ++i) {
-            const auto t0 = Clock::now();
-            loop_frame_start();
-            const auto t1 = Clock::now();
-            if (i >= 0) t.push_back(ms_between(t0, t1));
-        }
-        const Stats s = stats_of(t);
+        const Stats s = stats_of(samples(std::max(o_.frames * 3, 10), [&] { loop_frame_start(); }));
         std::printf("  (the frame loop clears the window to white before each screen's update: median %.3f ms, not\n"
                     "   counted in the screens' frames)\n", s.median);
         figures_.add("loop_clear.median", s.median, "ms");
@@ -937,15 +928,8 @@ private:
             set_view(quiz.shared().pane.view, best_scale, kPlaces[best_place]);
             const CursorPos c = view_centre_on_window(quiz.shared().pane.view);
             input.cursor_pos = c;
-            std::vector<double> t;
             std::optional<TermRef> answer;
-            for (int i = -warmup(); i < n; ++i) {
-                const auto t0 = Clock::now();
-                answer = quiz.test().map_answer(quiz.shared(), c);
-                const auto t1 = Clock::now();
-                if (i >= 0) t.push_back(ms_between(t0, t1));
-            }
-            const Stats s = stats_of(t);
+            const Stats s = stats_of(samples(n, [&] { answer = quiz.test().map_answer(quiz.shared(), c); }));
             std::printf("  %-7s at %-9s %6.2f (%zu points on view): median %.3f ms, p99 %.3f ms; answer %s\n",
                         kLevelNames[level], kPlaces[best_place].name, best_scale, best_load, s.median, s.p99,
                         answer ? answer->name.c_str() : "(none)");
@@ -1097,15 +1081,7 @@ private:
     [[nodiscard]] int peer_runs() const { return o_.smoke ? 1 : 3; }
     // The median time of `n` runs of `fn` after one warm-up run.
     template <class Fn>
-    static double median_ms(int n, Fn&& fn) {
-        std::vector<double> t;
-        for (int i = -1; i < n; ++i) {
-            const auto t0 = Clock::now();
-            fn();
-            if (i >= 0) t.push_back(ms_between(t0, Clock::now()));
-        }
-        return stats_of(t).median;
-    }
+    static double median_ms(int n, Fn&& fn) { return stats_of(timed_runs(1, n, fn)).median; }
 
     // The sea-only frames: our base map of an empty map, and cairo's one paint.
     std::pair<double, double> measure_sea_only(OffscreenWindow& window, bool editor, double high_scale,

@@ -17,14 +17,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Relative path -> bytes of every file below `dir`.
-std::map<std::string, std::string> tree_of(const fs::path& dir) {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(dir))
-        if (entry.is_regular_file()) files[fs::relative(entry.path(), dir).string()] = read_test_file(entry.path());
-    return files;
-}
-
 // A set file as a person might have written it: spaces and an order of its own, so that a copy
 // that wrote the set anew would show.
 constexpr std::string_view kEvropa = "{ \"items\": {\"points\": [\"Praha\", \"Brno\"]},\n  \"Continent\": \"Evropa\" }\n";

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <vector>
 
 #include "screens/frame_input.hpp"
@@ -26,31 +27,37 @@ int differing(Surface& a, Surface& b) {
     return n;
 }
 
-TEST(KeptBase, EveryFrameOfTheTermEditorIsTheFullDrawing) {
+// The small maps with users' areas over every country (the countries' rectangles as drawn
+// areas), loaded.
+struct AreaMaps {
     TempDir dir;
-    const std::filesystem::path maps = dir / "maps";
-    write_small_maps(maps);
-    // Users' areas over every country (the countries' rectangles as drawn areas).
-    for (std::string_view level : kLevelsHighFirst)
-        write_file_atomically(map_file_path(maps, level, Kind::DrawnAreas),
-                              read_test_file(map_file_path(maps, level, Kind::Polygons)));
+    std::filesystem::path maps = dir / "maps";
     MapData high, medium, low;
-    load_data(kHighLevel, ChangeFlags::all(), high, maps);
-    load_data(kMediumLevel, ChangeFlags::all(), medium, maps);
-    load_data(kLowLevel, ChangeFlags::all(), low, maps);
-    ASSERT_GT(high[Kind::DrawnAreas].size(), 0u);
+    AreaMaps() {
+        write_small_maps(maps);
+        for (std::string_view level : kLevelsHighFirst)
+            write_file_atomically(map_file_path(maps, level, Kind::DrawnAreas),
+                                  read_test_file(map_file_path(maps, level, Kind::Polygons)));
+        load_data(kHighLevel, ChangeFlags::all(), high, maps);
+        load_data(kMediumLevel, ChangeFlags::all(), medium, maps);
+        load_data(kLowLevel, ChangeFlags::all(), low, maps);
+    }
+};
 
-    ManualInput input;
-    TextRenderer text;
-    OffscreenWindow kept_window{900, 650}, full_window{900, 650};
-    FrameInput kept_edges{input}, full_edges{input};
-    ScreenEnv kept_env{kept_window, kept_edges, text, maps}, full_env{full_window, full_edges, text, maps};
-    TermEditorScreen kept(kept_env, high, medium, low);
-    TermEditorScreen full(full_env, high, medium, low);
-    full.pane.keep_base = false;
-
-    int frame = 0;
-    const auto step = [&](const std::vector<Event>& events) {
+// Two term editors on windows of one size fed the same input, one keeping its base and one
+// drawing in full; every step compares their windows.
+struct SideBySide {
+    SideBySide(AreaMaps& m, int w, int h)
+        : kept_window{w, h},
+          full_window{w, h},
+          kept_env{kept_window, kept_edges, text, m.maps},
+          full_env{full_window, full_edges, text, m.maps},
+          kept(kept_env, m.high, m.medium, m.low),
+          full(full_env, m.high, m.medium, m.low) {
+        full.pane.keep_base = false;
+    }
+    // One frame of both after `events`.
+    void step(const std::vector<Event>& events) {
         for (const Event& e : events) {
             kept.input(e);
             full.input(e);
@@ -63,21 +70,40 @@ TEST(KeptBase, EveryFrameOfTheTermEditorIsTheFullDrawing) {
         (void)full.update(ScreenFrame{});
         EXPECT_EQ(differing(kept_window.surface(), full_window.surface()), 0) << "frame " << frame;
         ++frame;
-    };
-    const auto stay = [&](int frames) {
-        for (int i = 0; i < frames; ++i) step({Event::other()});
-    };
-    const auto resize = [&](int w, int h) {
+    }
+    void resize(int w, int h) {
         kept_window.resize(w, h);
         full_window.resize(w, h);
         step({Event::resized(w, h)});
-    };
-
-    // Central Europe, where the areas are, in the middle of the map surface.
-    for (TermEditorScreen* editor : {&kept, &full}) {
-        editor->pane.view.scale = 20.0;
-        editor->pane.view.position = {450.0 - 15.0 * 20.0, 290.0 + 50.0 * 20.0};
     }
+    void view_at(double scale, std::array<double, 2> position) {
+        for (TermEditorScreen* editor : {&kept, &full}) {
+            editor->pane.view.scale = scale;
+            editor->pane.view.position = position;
+        }
+    }
+
+    ManualInput input;
+    TextRenderer text;
+    OffscreenWindow kept_window, full_window;
+    FrameInput kept_edges{input}, full_edges{input};
+    ScreenEnv kept_env, full_env;
+    TermEditorScreen kept, full;
+    int frame = 0;
+};
+
+TEST(KeptBase, EveryFrameOfTheTermEditorIsTheFullDrawing) {
+    AreaMaps m;
+    ASSERT_GT(m.high[Kind::DrawnAreas].size(), 0u);
+    SideBySide s(m, 900, 650);
+    ManualInput& input = s.input;
+    TermEditorScreen& full = s.full;
+    const auto step = [&](const std::vector<Event>& events) { s.step(events); };
+    const auto stay = [&](int frames) {
+        for (int i = 0; i < frames; ++i) step({Event::other()});
+    };
+    // Central Europe, where the areas are, in the middle of the map surface.
+    s.view_at(20.0, {450.0 - 15.0 * 20.0, 290.0 + 50.0 * 20.0});
     stay(4);
     ASSERT_GT(full.pane.view.highlight_surface.dirty().w * full.pane.view.highlight_surface.dirty().h, 10000)
         << "the users' areas are in view";
@@ -112,11 +138,11 @@ TEST(KeptBase, EveryFrameOfTheTermEditorIsTheFullDrawing) {
     input.right = false;
     stay(3);
     // Larger and smaller windows.
-    resize(1200, 800);
+    s.resize(1200, 800);
     stay(3);
-    resize(500, 400);
+    s.resize(500, 400);
     stay(3);
-    EXPECT_GT(frame, 60);
+    EXPECT_GT(s.frame, 60);
 }
 
 // The drawing's preview over the whole map and past its edges (composed onto the window in
@@ -124,44 +150,12 @@ TEST(KeptBase, EveryFrameOfTheTermEditorIsTheFullDrawing) {
 // and a pane whose surfaces were freed (a screen left) and that a resize brings back: every frame
 // the pixels of the editor drawn in full.
 TEST(KeptBase, APreviewOverTheWholeMapAndFreedSurfacesGiveTheFullDrawing) {
-    TempDir dir;
-    const std::filesystem::path maps = dir / "maps";
-    write_small_maps(maps);
-    for (std::string_view level : kLevelsHighFirst)
-        write_file_atomically(map_file_path(maps, level, Kind::DrawnAreas),
-                              read_test_file(map_file_path(maps, level, Kind::Polygons)));
-    MapData high, medium, low;
-    load_data(kHighLevel, ChangeFlags::all(), high, maps);
-    load_data(kMediumLevel, ChangeFlags::all(), medium, maps);
-    load_data(kLowLevel, ChangeFlags::all(), low, maps);
-
-    ManualInput input;
-    TextRenderer text;
-    OffscreenWindow kept_window{700, 500}, full_window{700, 500};
-    FrameInput kept_edges{input}, full_edges{input};
-    ScreenEnv kept_env{kept_window, kept_edges, text, maps}, full_env{full_window, full_edges, text, maps};
-    TermEditorScreen kept(kept_env, high, medium, low);
-    TermEditorScreen full(full_env, high, medium, low);
-    full.pane.keep_base = false;
-    for (TermEditorScreen* editor : {&kept, &full}) {
-        editor->pane.view.scale = 20.0;
-        editor->pane.view.position = {350.0 - 15.0 * 20.0, 215.0 + 50.0 * 20.0};
-    }
-    int frame = 0;
-    const auto step = [&](const std::vector<Event>& events) {
-        for (const Event& e : events) {
-            kept.input(e);
-            full.input(e);
-        }
-        kept_edges.begin_frame();
-        full_edges.begin_frame();
-        kept_window.surface().fill(kWhite);
-        full_window.surface().fill(kWhite);
-        (void)kept.update(ScreenFrame{});
-        (void)full.update(ScreenFrame{});
-        EXPECT_EQ(differing(kept_window.surface(), full_window.surface()), 0) << "frame " << frame;
-        ++frame;
-    };
+    AreaMaps m;
+    SideBySide s(m, 700, 500);
+    ManualInput& input = s.input;
+    TermEditorScreen& kept = s.kept;
+    s.view_at(20.0, {350.0 - 15.0 * 20.0, 215.0 + 50.0 * 20.0});
+    const auto step = [&](const std::vector<Event>& events) { s.step(events); };
     const auto click = [&](CursorPos c) {
         input.cursor_pos = c;
         input.left = true;
@@ -178,19 +172,15 @@ TEST(KeptBase, APreviewOverTheWholeMapAndFreedSurfacesGiveTheFullDrawing) {
     step({Event::other()});
     ASSERT_TRUE(kept.new_term.closed);
     // A window that shows less of the map, then more again.
-    kept_window.resize(700, 300);
-    full_window.resize(700, 300);
-    step({Event::resized(700, 300)});
+    s.resize(700, 300);
     step({Event::other()});
     // The surfaces freed as when the screen is left, then a resize: drawn afresh.
     kept.pane.release_surfaces();
-    full.pane.release_surfaces();
-    kept_window.resize(640, 480);
-    full_window.resize(640, 480);
-    step({Event::resized(640, 480)});
+    s.full.pane.release_surfaces();
+    s.resize(640, 480);
     step({Event::other()});
     ASSERT_TRUE(kept.pane.view.draw_surface.valid());
-    EXPECT_GT(frame, 15);
+    EXPECT_GT(s.frame, 15);
 }
 
 }  // namespace

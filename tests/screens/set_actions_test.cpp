@@ -59,18 +59,25 @@ struct FakeTools final : TeacherTools {
     }
 };
 
+// The start of a frame as the frame loop makes it: the cursor at `at` with the buttons as given,
+// the press edges and the text cache's turn, the window white.
+void begin_test_frame(OffscreenWindow& window, ManualInput& input, FrameInput& edges, TextRenderer& text, CursorPos at,
+                      bool left, bool right) {
+    input.cursor_pos = at;
+    input.left = left;
+    input.right = right;
+    edges.begin_frame();
+    text.begin_frame();
+    window.surface().fill(kWhite);
+}
+
 // Frames of a screen-less widget on one window and one input.
 class Widgets : public ::testing::Test {
 protected:
     // One frame: the events, then the update with the cursor at `at` and the buttons as given.
     template <typename Update>
     auto frame(CursorPos at, bool left, bool right, std::vector<Event> events, Update update) {
-        input.cursor_pos = at;
-        input.left = left;
-        input.right = right;
-        edges.begin_frame();
-        text.begin_frame();
-        window.surface().fill(kWhite);
+        begin_test_frame(window, input, edges, text, at, left, right);
         Canvas canvas(window.surface());
         return update(canvas, events);
     }
@@ -183,12 +190,7 @@ protected:
 
     // One frame with the cursor at `at`.
     Transition frame(MenuScreen& menu, CursorPos at, bool left = false, bool right = false, std::vector<Event> events = {}) {
-        input.cursor_pos = at;
-        input.left = left;
-        input.right = right;
-        edges.begin_frame();
-        text.begin_frame();
-        window.surface().fill(kWhite);
+        begin_test_frame(window, input, edges, text, at, left, right);
         for (const Event& e : events) menu.input(e);
         return menu.update(ScreenFrame{});
     }

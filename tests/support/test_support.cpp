@@ -44,3 +44,11 @@ std::string read_test_file(const fs::path& path) {
     ss << in.rdbuf();
     return ss.str();
 }
+
+std::map<std::string, std::string> tree_of(const std::filesystem::path& dir) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir))
+        if (entry.is_regular_file())
+            files[std::filesystem::relative(entry.path(), dir).string()] = read_test_file(entry.path());
+    return files;
+}

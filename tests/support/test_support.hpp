@@ -2,6 +2,7 @@
 // Helpers shared by the tests.
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,8 @@ private:
 void write_test_file(const std::filesystem::path& path, std::string_view content);
 // Reads a file byte for byte; fails the test when it cannot.
 std::string read_test_file(const std::filesystem::path& path);
+// Relative path -> bytes of every file below `dir`.
+std::map<std::string, std::string> tree_of(const std::filesystem::path& dir);
 
 // Whether this build runs under the address sanitizer (whose quarantine holds freed memory and
 // whose shadow takes address space): memory bounds are not measured there.

@@ -31,14 +31,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Relative path -> bytes of every file below `dir`.
-std::map<std::string, std::string> tree_of(const fs::path& dir) {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(dir))
-        if (entry.is_regular_file()) files[fs::relative(entry.path(), dir).string()] = read_test_file(entry.path());
-    return files;
-}
-
 // The builder's map of the fixture (the "installed" one) and a user's copy of it.
 class Refresh : public ::testing::Test {
 protected:
